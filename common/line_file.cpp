@@ -1,0 +1,185 @@
+#include "common/line_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/arithmetic.h"
+#include "common/cp1251.h"
+
+namespace talven {
+namespace {
+
+bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
+bool is_line_break(QChar c) { return c == u'\r' || c == u'\n'; }
+
+QString errno_text() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+bool sync_directory_of(const QString& path) {
+  const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  ::fsync(fd);
+  ::close(fd);
+  return true;
+}
+
+bool write_with_flags(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode, bool sync,
+                      QString* error) {
+  QFile file(path);
+  if (!file.open(mode)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  if (sync && ::fsync(file.handle()) != 0) {
+    if (error) *error = errno_text();
+    return false;
+  }
+  file.close();
+  return true;
+}
+
+}  // namespace
+
+LineReader LineReader::open(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return LineReader();
+  LineReader reader(decode_cp1251(file.readAll()));
+  return reader;
+}
+
+bool LineReader::at_line_end() const { return at_end() || is_line_break(text_.at(pos_)); }
+
+void LineReader::consume_line_end() {
+  if (at_end()) return;
+  if (text_.at(pos_) == u'\r') {
+    ++pos_;
+    if (!at_end() && text_.at(pos_) == u'\n') ++pos_;
+  } else if (text_.at(pos_) == u'\n') {
+    ++pos_;
+  }
+}
+
+QString LineReader::read_line() {
+  const qsizetype start = pos_;
+  while (!at_line_end()) ++pos_;
+  QString line = text_.mid(start, pos_ - start);
+  consume_line_end();
+  return line;
+}
+
+QString LineReader::read_text_item() {
+  while (!at_end() && is_blank(text_.at(pos_))) ++pos_;
+  if (at_line_end()) {
+    consume_line_end();
+    return {};
+  }
+  if (text_.at(pos_) == u'"') {
+    const qsizetype start = ++pos_;
+    while (!at_line_end() && text_.at(pos_) != u'"') ++pos_;
+    QString item = text_.mid(start, pos_ - start);
+    while (!at_line_end() && text_.at(pos_) != u',') ++pos_;
+    if (!at_end() && text_.at(pos_) == u',') ++pos_;
+    else consume_line_end();
+    return item;
+  }
+  const qsizetype start = pos_;
+  while (!at_line_end() && text_.at(pos_) != u',') ++pos_;
+  QString item = text_.mid(start, pos_ - start);
+  if (!at_end() && text_.at(pos_) == u',') ++pos_;
+  else consume_line_end();
+  return item;
+}
+
+qint32 LineReader::read_number_item(bool* ok) {
+  if (ok) *ok = false;
+  if (at_end()) return 0;
+  const QString item = read_text_item().trimmed();
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < item.size() && (item.at(i) == u'-' || item.at(i) == u'+')) negative = item.at(i++) == u'-';
+  const qsizetype digits_start = i;
+  qint64 value = 0;
+  while (i < item.size() && item.at(i) >= u'0' && item.at(i) <= u'9') {
+    if (value < 10000000000LL) value = value * 10 + (item.at(i).unicode() - u'0');
+    ++i;
+  }
+  if (i == digits_start || i != item.size()) return 0;
+  if (negative) value = -value;
+  if (ok) *ok = true;
+  return clamp_to_int32(static_cast<double>(value));
+}
+
+QStringList LineReader::read_all_lines() {
+  QStringList lines;
+  while (!at_end()) lines.append(read_line());
+  return lines;
+}
+
+QStringList read_lines(const QString& path, bool* exists) {
+  LineReader reader = LineReader::open(path);
+  if (exists) *exists = reader.exists();
+  return reader.read_all_lines();
+}
+
+void LineWriter::text(const QString& item) {
+  bool lost = false;
+  bytes_.append(encode_cp1251(item, &lost));
+  bytes_.append("\r\n");
+  lossy_ = lossy_ || lost;
+}
+
+QString number_item_text(qint32 value) {
+  const qint64 v = value;
+  return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(v < 0 ? -v : v) + QLatin1Char(' ');
+}
+
+void LineWriter::number(qint32 value) { text(number_item_text(value)); }
+
+bool write_file(const QString& path, const QByteArray& bytes, QString* error) {
+  return write_with_flags(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate, false, error);
+}
+
+bool append_file(const QString& path, const QByteArray& bytes, QString* error) {
+  return write_with_flags(path, bytes, QIODevice::WriteOnly | QIODevice::Append, false, error);
+}
+
+QString work_file_for(const QString& path) {
+  const QFileInfo info(path);
+  const QString dir = info.path();
+  const QString name = info.completeBaseName() + QStringLiteral(".tmp");
+  return dir == QStringLiteral(".") && !path.startsWith(QStringLiteral("./")) ? name : dir + QLatin1Char('/') + name;
+}
+
+bool rename_over(const QString& from, const QString& to, QString* error) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (error) *error = errno_text();
+    return false;
+  }
+  sync_directory_of(to);
+  return true;
+}
+
+bool replace_file(const QString& path, const QByteArray& bytes, QString* error) {
+  const QString work = work_file_for(path);
+  if (!write_with_flags(work, bytes, QIODevice::WriteOnly | QIODevice::Truncate, true, error)) {
+    QFile::remove(work);
+    return false;
+  }
+  if (!rename_over(work, path, error)) {
+    QFile::remove(work);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace talven

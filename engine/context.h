@@ -1,0 +1,24 @@
+#pragma once
+// What a handler of the main window works on: the dialogue state, the screen
+// model, the timers, the generator and the persona directory. Files are the
+// only thing that crosses events, so nothing else is kept.
+#include <QString>
+
+#include "common/dialogue_state.h"
+#include "common/problems.h"
+#include "common/random.h"
+#include "engine/screen_model.h"
+#include "engine/timers.h"
+
+namespace talven {
+
+struct Context {
+  DialogueState& state;
+  ScreenModel& screen;
+  Timers& timers;
+  Random& random;
+  QString root;               // the persona directory
+  Problems* problems = nullptr;
+};
+
+}  // namespace talven

@@ -1,0 +1,19 @@
+#pragma once
+// One human turn: from the entered line to the persona's answer.
+#include "engine/context.h"
+
+namespace talven {
+
+inline constexpr int kEnterKey = 13;
+
+// A key pressed in the entry box Text1 (its character code): Enter takes a
+// turn in mood 1; every key then re-arms the silence timer Timer5.
+void OnEntryKey(Context& ctx, int key_code);
+
+// Smiley button Command1..Command8: the person states mood N and takes a turn.
+void OnSmiley(Context& ctx, int mood);
+
+void TakeTurn(Context& ctx);
+void GuessHumanMood(Context& ctx);
+
+}  // namespace talven

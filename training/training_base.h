@@ -1,0 +1,36 @@
+#pragma once
+// The edits the training window makes to Person/base0.tv3. Each one rereads
+// the base and replaces it whole through its work file, passing every other
+// line through unchanged.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "common/problems.h"
+
+namespace talven {
+
+// A "|" has no escape in the format, so texts holding one are refused; a line
+// break becomes one blank. Returns the text to store, or nullopt with `why`.
+std::optional<QString> clean_typed_text(const QString& typed, QString* why);
+
+// The missing base is created empty first.
+void ensure_training_base(const QString& root, Problems* problems);
+
+// The reply items of the record with this key, in file order; nullopt when no
+// record has the key.
+std::optional<QStringList> find_replies(const QString& root, const QString& key, Problems* problems);
+
+enum class AddReplyResult { Added, Duplicate, Failed };
+// Puts `item` (reply text + mood digit) in front of the record's old replies,
+// or appends a new record; an equal item already there is a duplicate.
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+
+// The record keeps its place with these items; with no items it is removed.
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems);
+bool remove_record(const QString& root, const QString& key, Problems* problems);
+
+// Lines of the base, empty ones included (the character card's count).
+qsizetype count_training_lines(const QString& root);
+
+}  // namespace talven
