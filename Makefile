@@ -1,8 +1,10 @@
 # The two commands: `make run` talks, `make test` runs every test.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+CTEST = QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test setup build clean bench
+.PHONY: run test setup build build-sanitize test-sanitize clean bench
 
 setup:
 	@bash scripts/setup.sh
@@ -14,11 +16,18 @@ build: setup
 run: build
 	@bash scripts/run.sh
 
-test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# The suite runs twice: as shipped, and under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run.
+test: build build-sanitize
+	@cd $(BUILD) && $(CTEST)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(CTEST) -L sanitize
+
+build-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEN_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
