@@ -30,8 +30,10 @@ CharacterFile load_character_file(const QString& root, Problems* problems) {
   auto number = [&](qint32& target) {
     bool ok = false;
     const qint32 v = reader.read_number_item(&ok);
-    if (ok) target = v;
-    else ++missing;
+    if (ok)
+      target = v;
+    else
+      ++missing;
   };
   for (int k = 1; k <= 9; ++k) number(c.character[k]);
   for (int k = 1; k <= 9; ++k) {
@@ -44,17 +46,21 @@ CharacterFile load_character_file(const QString& root, Problems* problems) {
   number(c.match_threshold);
   number(c.talk_chance);
   number(c.human_mood_weight);
-  if (reader.at_end()) ++missing;
+  if (reader.at_end())
+    ++missing;
   else {
     const QString date = reader.read_text_item();
-    if (date.isEmpty()) ++missing;
-    else c.birth_date = date;
+    if (date.isEmpty())
+      ++missing;
+    else
+      c.birth_date = date;
   }
   number(c.prefix_chance);
   number(c.suffix_chance);
   if (missing > 0)
-    report(problems, damaged_file_message(paths::kCharacter,
-                                          QStringLiteral("%1 из 16 значений нет или они не числа").arg(missing)));
+    report(problems,
+           damaged_file_message(paths::kCharacter,
+                                QStringLiteral("%1 из 16 значений нет, они не числа или отрицательны").arg(missing)));
   return c;
 }
 

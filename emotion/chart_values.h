@@ -1,0 +1,45 @@
+#pragma once
+// The three charts of the mood chart window: the character alone, with the
+// biorhythms, moon, month and hour, and with the relationship history. Each
+// has ten columns: the nine MoodSlots as percentages, then the chance to
+// speak.
+#include <QString>
+
+#include "common/clock.h"
+#include "common/one_based.h"
+#include "common/problems.h"
+#include "emotion/character_file.h"
+
+namespace talven {
+
+using ChartColumns = OneBased<qint32, 10>;
+using HistoryItems = OneBased<qint32, 16>;  // 8 counts per Mood, then the tail
+
+struct ChartValues {
+  ChartColumns chart1;
+  ChartColumns chart2;
+  ChartColumns chart3;
+};
+
+// The window's own copy of the six phases: 0 when it opens, kept from tick to
+// tick.
+struct ChartPhases {
+  OneBased<double, 6> rhythm_phase;
+};
+
+// floor(T − T × (2·x5 + x9 − x3 − x2 − x8) / (x2 + x3 + 2·x5 + x8 + x9));
+// 0 when the divisor is 0.
+qint32 speaking_chance(qint32 talk_chance, const OneBased<double, 9>& x);
+
+// Person/hist.tv3 as sixteen number items; missing or damaged items are 0
+// and the file is reported.
+HistoryItems read_history_items(const QString& root, Problems* problems);
+
+// One tick's computation. A sum of 0 gives columns of 0.
+ChartValues ComputeCharts(const CharacterFile& file, const HistoryItems& history, const QString& today, int hour,
+                          ChartPhases& phases);
+
+// Reads both files under `root` and takes the date and the hour from `clock`.
+ChartValues ComputeCharts(const QString& root, const Clock& clock, ChartPhases& phases, Problems* problems);
+
+}  // namespace talven
