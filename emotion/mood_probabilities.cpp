@@ -29,80 +29,25 @@ double position(double days_lived, double period) { return days_lived - period *
 }  // namespace
 
 int hour_level(int hour) {
-  switch (hour) {
-    case 2:
-    case 3:
-    case 4: return 0;
-    case 1:
-    case 5: return 1;
-    case 6: return 3;
-    case 0:
-    case 7:
-    case 17: return 4;
-    case 13:
-    case 16:
-    case 18: return 5;
-    case 8:
-    case 14:
-    case 15:
-    case 19:
-    case 23: return 6;
-    case 9:
-    case 12:
-    case 20:
-    case 21:
-    case 22: return 7;
-    case 10:
-    case 11: return 8;
-    default: return 4;  // not an hour: the centre, so it moves nothing
-  }
+  // Hours 0..23.
+  static constexpr int kLevels[24] = {4, 1, 0, 0, 0, 1, 3, 4, 6, 7, 8, 8, 7, 5, 6, 6, 5, 4, 5, 6, 7, 7, 7, 6};
+  return hour >= 0 && hour < 24 ? kLevels[hour] : 4;  // not an hour: the centre, which moves nothing
 }
 
 int moon_level(double days_lived) {
-  int q = Int(days_lived - std::floor(days_lived / 29.53) * 29.53);
-  if (q > 27) q = 0;
-  switch (q) {
-    case 3:
-    case 4: return 1;
-    case 2:
-    case 5:
-    case 18:
-    case 19: return 3;
-    case 7:
-    case 8:
-    case 9:
-    case 15:
-    case 16:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26: return 5;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14: return 6;
-    default: return 4;  // 0, 1, 6, 17, 20, 21, 27
-  }
+  // Days 0..27 of the moon cycle; days 28 and 29 count as day 0.
+  static constexpr int kLevels[28] = {4, 4, 3, 1, 1, 3, 4, 5, 5, 5, 6, 6, 6, 6,
+                                      6, 5, 5, 4, 3, 3, 4, 4, 5, 5, 5, 5, 5, 4};
+  const int q = Int(days_lived - std::floor(days_lived / 29.53) * 29.53);
+  return q >= 0 && q < 28 ? kLevels[q] : kLevels[0];
 }
 
 int month_level(double days_lived) {
-  // The table counts months of the year; later years repeat it, and month 8
-  // lies between two level-3 months.
+  // Months 0..11 of life; later years repeat them, and month 8 lies between
+  // two level-3 months.
+  static constexpr int kLevels[12] = {2, 4, 1, 2, 2, 2, 3, 3, 3, 3, 3, 4};
   const double months = std::floor(days_lived / 30.4375);
-  const int n = static_cast<int>(months - 12 * std::floor(months / 12));
-  switch (n) {
-    case 2: return 1;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10: return 3;
-    case 1:
-    case 11: return 4;
-    default: return 2;  // 0, 3, 4, 5
-  }
+  return kLevels[static_cast<int>(months - 12 * std::floor(months / 12))];
 }
 
 void compute_rhythm_phases(double days_lived, int hour, OneBased<double, 6>& rhythm_phase) {
