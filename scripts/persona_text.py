@@ -65,7 +65,7 @@ def from_cp1251(data, source="input"):
 def is_word_char(ch):
     """Word characters of the free-order form and the tokeniser, by cp1251 code."""
     try:
-        code = ch.encode(ENCODING)[0] if len(ch.encode(ENCODING)) == 1 else -1
+        code = ch.encode(ENCODING)[0]
     except UnicodeEncodeError:
         return False
     return code == 45 or 48 <= code <= 57 or 65 <= code <= 122 or 192 <= code <= 255
@@ -295,7 +295,7 @@ def check(persona, small_talk, verbose):
     cfg = read_lines(os.path.join(persona, "talven3.cfg"), problems)
     if len(cfg) != 2 or number_item(cfg[0]) not in (0, 1):
         problems.append("talven3.cfg: want a display mode line ' 0 ' and a name line")
-    print(f"talven3.cfg: {len(cfg)} lines, mode {cfg[0]!r}, name {cfg[1] if len(cfg) > 1 else ''!r}")
+    print(f"talven3.cfg: {len(cfg)} lines: {cfg!r}")
 
     char = read_lines(path("char.tv3"), problems)
     threshold = 55
@@ -397,7 +397,7 @@ def check(persona, small_talk, verbose):
             if r.self_use == "1":
                 problems.append(f"{where}: a self-use phrase in free order is said sorted")
             # Any word may stand after a blank in the person's own word order.
-            hits = keyword_moods(" " + r.phrase, keywords)
+            hits = keyword_moods("_ " + r.phrase, keywords)
             bad = [w for w, k in hits if k != r.mood]
             if bad:
                 problems.append(f"{where}: free-order {r.phrase!r} (mood {r.mood}) "
@@ -439,16 +439,18 @@ def check(persona, small_talk, verbose):
     for r in records:
         if r.order != "1":
             continue
-        mood = guess_mood(r.phrase, keywords) or r.mood
-        if mood != r.mood:
-            mood = r.mood
-        outcomes = match_outcomes(r.phrase, ordered, mood, threshold)
+        outcomes = match_outcomes(r.phrase, ordered, r.mood, threshold)
         own = sum(w for (n, rec), w in outcomes.items()
                   if rec is not None and rec.phrase.lower() == r.phrase.lower() and n <= 6)
         if own < 0.9:
-            rivals = sorted({rec.phrase for (n, rec), w in outcomes.items()
-                             if rec is not None and rec.phrase.lower() != r.phrase.lower()})
-            shadowed.append(f"  {r.phrase!r} comes back to itself {own:.0%}; also {rivals}")
+            rivals = {}
+            for (n, rec), w in outcomes.items():
+                if rec is not None and rec.phrase.lower() != r.phrase.lower():
+                    rivals[rec.phrase] = rivals.get(rec.phrase, 0.0) + w
+            shown = ", ".join(f"{p!r} {w:.0%}" for p, w in sorted(rivals.items(), key=lambda x: -x[1])
+                              if w >= 0.01)
+            shadowed.append(f"  {r.phrase!r} (mood {r.mood}) comes back to itself {own:.0%}; "
+                            f"taken by {shown}")
     print(f"  {len(shadowed)} phrases that a longer phrase may take over")
     if verbose:
         print("\n".join(shadowed))
