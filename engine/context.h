@@ -17,7 +17,7 @@ struct Context {
   ScreenModel& screen;
   Timers& timers;
   Random& random;
-  QString root;               // the persona directory
+  QString root;  // the persona directory
   Problems* problems = nullptr;
 };
 

@@ -11,16 +11,16 @@ namespace talven {
 struct ScreenModel {
   // A picture is a file name relative to the persona directory, such as
   // "Person/face3c.gif"; an empty name is the empty picture.
-  QString text10;               // the speech box
+  QString text10;  // the speech box
   bool text10_visible = true;
   bool image2_visible = false;  // the reply picture in place of the speech box
   QString image2_picture;
-  QString image1_picture;       // the person's face
-  QString image10_picture;      // the persona's face
+  QString image1_picture;                 // the person's face
+  QString image10_picture;                // the persona's face
   OneBased<QString, 8> transcript_boxes;  // Text2..Text9
-  QString text1;                // the entry box
+  QString text1;                          // the entry box
   bool text1_enabled = true;
-  bool window_enabled = true;   // false while a child window is open
+  bool window_enabled = true;  // false while a child window is open
 };
 
 }  // namespace talven

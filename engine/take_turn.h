@@ -16,4 +16,10 @@ void OnSmiley(Context& ctx, int mood);
 void TakeTurn(Context& ctx);
 void GuessHumanMood(Context& ctx);
 
+// The first "_name_" in `text` becomes the person's name; later ones stay.
+QString NameSubstitution(const QString& text, const QString& user_name);
+
+// Int(Rnd × 8000) + 8000 ms: how a turn and every remark re-arm the silence timer.
+void RearmSilenceTimer(Context& ctx);
+
 }  // namespace talven

@@ -1,0 +1,202 @@
+#include "engine/answer_mood.h"
+
+#include "common/arithmetic.h"
+#include "common/dialogue_log.h"
+#include "common/mood.h"
+#include "common/paths.h"
+#include "engine/take_turn.h"
+#include "engine/transcript.h"
+
+namespace talven {
+namespace {
+
+qint32 clamp(qint64 v) { return clamp_to_int32(static_cast<double>(v)); }
+
+// How the persona's latest mood carries over: factor 2 doubles, 2, 4 and 10 divide.
+struct CarryOver {
+  int latest;
+  int mood;
+  int op;  // > 0 doubles; < 0 divides by -op
+};
+
+constexpr CarryOver kCarryOver[] = {
+    {2, 3, 2},  {2, 7, 2},  {2, 5, -2}, {2, 4, -4},  {2, 8, -4},   //
+    {3, 2, 2},  {3, 7, 2},  {3, 5, -4}, {3, 4, -10}, {3, 8, -10},  //
+    {4, 6, -2}, {4, 2, -4}, {4, 8, -4}, {4, 3, -10}, {4, 7, -10},  //
+    {5, 2, -2}, {5, 3, -2}, {5, 4, -4}, {5, 8, -4},                //
+    {6, 1, -4},                                                    //
+    {7, 2, 2},  {7, 3, 2},  {7, 5, -2}, {7, 4, -4},  {7, 8, -4},   //
+    {8, 5, -2}, {8, 6, -2}, {8, 2, -4}, {8, 4, -4},  {8, 3, -10},  //
+};
+
+}  // namespace
+
+void RelationshipShares(DialogueState& state, qint64 history_sum) {
+  auto& counts = state.relation_counts;
+  if (history_sum > 0)
+    for (qint32& c : counts) c = share(c, static_cast<double>(history_sum), 1000);
+  const double w = state.human_mood_weight;
+  for (int k = 1; k <= 8; ++k) {
+    const int t = state.history_tail[k];
+    if (!is_mood(t)) continue;
+    const double f = k <= 4 ? (1 << k) * w : (1 << (k - 4)) * (100.0 - w);
+    counts[t] = Near(static_cast<double>(counts[t]) * f / 100.0);
+  }
+  qint64 s2 = 0;
+  for (qint32 c : counts) s2 += c;
+  if (s2 > 0)
+    for (qint32& c : counts) c = share(c, static_cast<double>(s2), 1000);
+}
+
+void SlotWeights(DialogueState& state) {
+  state.character[1] = clamp(qint64{state.mood_chances[1]} * 2);
+  for (int m = 1; m <= kMoodCount; ++m)
+    state.character[m + 1] = clamp(qint64{state.relation_counts[m]} + state.mood_chances[m + 1]);
+}
+
+void MoodCarryOver(DialogueState& state) {
+  const int latest = state.history_tail[8];
+  for (const CarryOver& c : kCarryOver) {
+    if (c.latest != latest) continue;
+    qint32& x = state.character[c.mood + 1];
+    x = c.op > 0 ? clamp(qint64{x} * 2) : Near(static_cast<double>(x) / -c.op);
+  }
+}
+
+qint64 slot_weight_sum(const DialogueState& state) {
+  qint64 s = 0;
+  for (qint32 x : state.character) s += x;
+  return s;
+}
+
+void Normalise(DialogueState& state) {
+  const double s3 = static_cast<double>(slot_weight_sum(state));
+  for (qint32& x : state.character) x = share(x, s3, 1000);
+}
+
+void MixSlotWeights(DialogueState& state, qint64 history_sum) {
+  RelationshipShares(state, history_sum);
+  SlotWeights(state);
+  MoodCarryOver(state);
+  Normalise(state);
+}
+
+void CurrentTalkChance(DialogueState& state) {
+  auto W = [&](int mood) { return qint64{state.character[mood + 1]}; };
+  const qint64 t = state.talk_chance;
+  const qint64 divisor = W(1) + W(2) + 2 * W(4) + W(7) + W(8);
+  if (divisor == 0) {
+    state.current_talk_chance = state.talk_chance;
+    return;
+  }
+  const qint64 tilt = 2 * W(4) + W(8) - W(2) - W(1) - W(7);
+  state.current_talk_chance =
+      Int(static_cast<double>(t) - static_cast<double>(t * tilt) / static_cast<double>(divisor));
+}
+
+int draw_slot(const DialogueState& state, Random& random) {
+  const qint32 d = draw(random, static_cast<double>(slot_weight_sum(state)));
+  qint64 running = 0;
+  for (int k = 1; k <= kSlotCount; ++k) {
+    running += state.character[k];
+    if (d < running) return k;
+  }
+  return 2;
+}
+
+int SlotDraw(DialogueState& state, Random& random) {
+  state.work_number = draw_slot(state, random);
+  return state.work_number;
+}
+
+int reply_item_mood(const QString& item) {
+  if (item.isEmpty()) return -1;
+  const int v = mood_value(item.back());
+  return v <= kMoodCount ? v : -1;
+}
+
+namespace {
+
+bool eligible(const QString& item, int slot) {
+  const int v = reply_item_mood(item);
+  return v == 0 || (v > 0 && v + 1 == slot);
+}
+
+int count_eligible(const QStringList& items, int slot) {
+  int e = 0;
+  for (const QString& item : items) e += eligible(item, slot) ? 1 : 0;
+  return e;
+}
+
+}  // namespace
+
+void ReplyChoice(Context& ctx) {
+  DialogueState& st = ctx.state;
+  ScreenModel& screen = ctx.screen;
+  QStringList& items = st.reply_parts;
+  const int n = static_cast<int>(items.size());
+  st.answer_text.clear();
+  st.work_number = 0;
+  SlotDraw(st, ctx.random);
+  int e = count_eligible(items, st.work_number);
+  int r = 0;
+  if (e > 0) {
+    r = 1 + draw(ctx.random, e);
+  } else {
+    const int i = 1 + draw(ctx.random, n);
+    const int v = reply_item_mood(st.reply_part(i));
+    if (v < 0) return;  // an item without a mood gives no slot: the stock answer takes over
+    st.work_number = Near(v + 1);
+    e = count_eligible(items, st.work_number);
+    r = 1 + draw(ctx.random, e);
+  }
+  int j = 0;
+  for (int i = 1, seen = 0; i <= n; ++i) {
+    if (eligible(items[i - 1], st.work_number) && ++seen == r) {
+      j = i;
+      break;
+    }
+  }
+  if (j == 0) return;
+  QString& item = items[j - 1];
+  const int h = draw(ctx.random, 100);
+  if (h > st.current_talk_chance && st.work_number != 1)
+    item = QLatin1Char(' ') + QString::number(st.work_number).right(1);
+  st.search_state = j;
+  st.transcript_codes[9] = QString::number(st.work_number - 1).right(1);
+  const bool farewell = mood_value(item.back()) == 0;
+  if (!item.startsWith(u' ')) {
+    st.answer_text = item.chopped(1);
+    if (farewell) EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
+  } else {
+    screen.text10_visible = false;
+    screen.image2_visible = true;
+    screen.image2_picture = screen.image10_picture;
+    if (farewell) EndConversationWithoutWords(ctx);
+  }
+  if (st.work_number >= 2) {
+    screen.image10_picture = paths::persona_face(mood_of_slot(st.work_number));
+    screen.image2_picture = screen.image10_picture;
+  }
+}
+
+void EndConversationInWords(Context& ctx, const QString& text) {
+  ctx.state.work_number = 1;
+  ctx.screen.text10 = text;
+  ctx.screen.text10_visible = true;
+  ctx.screen.image2_visible = false;
+  append_dialogue_log(ctx.root, text, ctx.problems);
+  ctx.screen.text1_enabled = false;
+  ctx.timers.enable(TimerId::Timer2);
+}
+
+void EndConversationWithoutWords(Context& ctx) {
+  ctx.state.work_number = 1;
+  ctx.screen.text10_visible = false;
+  ctx.screen.image2_visible = true;
+  append_dialogue_log(ctx.root, kPersonaPrefix + QStringLiteral("end"), ctx.problems);
+  ctx.screen.text1_enabled = false;
+  ctx.timers.enable(TimerId::Timer2);
+}
+
+}  // namespace talven

@@ -1,0 +1,115 @@
+#include "engine/history_file.h"
+
+#include <limits>
+
+#include "common/line_file.h"
+#include "common/mood.h"
+#include "common/paths.h"
+
+namespace talven {
+namespace {
+
+History from_state(const DialogueState& state) { return History{state.relation_counts, state.history_tail}; }
+
+void to_state(DialogueState& state, const History& history) {
+  state.relation_counts = history.counts;
+  state.history_tail = history.tail;
+}
+
+}  // namespace
+
+qint64 History::sum() const {
+  qint64 s = 0;
+  for (qint32 c : counts) s += c;
+  return s;
+}
+
+History read_history(const QString& root, Problems* problems) {
+  History h;
+  LineReader reader = LineReader::open(paths::in(root, paths::kHistory));
+  if (!reader.exists()) {
+    report(problems, missing_file_message(paths::kHistory));
+    return h;
+  }
+  int missing = 0;
+  int wrong = 0;
+  auto item = [&]() {
+    bool ok = false;
+    const qint32 v = reader.read_number_item(&ok);
+    if (!ok) ++missing;
+    return v;
+  };
+  for (int i = 1; i <= 8; ++i) {
+    h.counts[i] = item();
+    if (h.counts[i] < 0) {
+      h.counts[i] = 0;
+      ++wrong;
+    }
+  }
+  for (int i = 1; i <= 8; ++i) {
+    h.tail[i] = item();
+    if (h.tail[i] < 0 || h.tail[i] > kMoodCount) {
+      h.tail[i] = 0;
+      ++wrong;
+    }
+  }
+  if (missing > 0)
+    report(problems,
+           damaged_file_message(paths::kHistory, QStringLiteral("%1 из 16 чисел нет или они не числа").arg(missing)));
+  if (wrong > 0)
+    report(problems,
+           damaged_file_message(paths::kHistory, QStringLiteral("%1 чисел вне допустимых пределов").arg(wrong)));
+  return h;
+}
+
+bool write_history(const QString& root, const History& history, Problems* problems) {
+  LineWriter writer;
+  for (qint32 c : history.counts) writer.number(c);
+  for (qint32 t : history.tail) writer.number(t);
+  QString error;
+  if (!replace_file(paths::in(root, paths::kHistory), writer.bytes(), &error)) {
+    report(problems, unwritable_file_message(paths::kHistory, error));
+    return false;
+  }
+  return true;
+}
+
+qint64 load_history(DialogueState& state, const QString& root, Problems* problems) {
+  const History h = read_history(root, problems);
+  to_state(state, h);
+  return h.sum();
+}
+
+void RecordPersonMood(DialogueState& state, const QString& root, Problems* problems, int mood) {
+  if (!is_mood(mood)) return;
+  History h = read_history(root, problems);
+  if (h.counts[mood] < std::numeric_limits<qint32>::max()) ++h.counts[mood];
+  for (int i = 1; i <= 3; ++i) h.tail[i] = h.tail[i + 1];
+  h.tail[4] = mood;
+  write_history(root, h, problems);
+  to_state(state, h);
+}
+
+void RecordPersonaMood(DialogueState& state, const QString& root, Problems* problems, int slot) {
+  const int m = mood_of_slot(slot);
+  if (!is_mood(m)) return;
+  History h = read_history(root, problems);
+  if (h.counts[m] < std::numeric_limits<qint32>::max()) ++h.counts[m];
+  for (int i = 5; i <= 7; ++i) h.tail[i] = h.tail[i + 1];
+  h.tail[8] = m;
+  write_history(root, h, problems);
+  to_state(state, h);
+}
+
+void ApplyHistoryLimits(DialogueState& state, const QString& root, Problems* problems, qint64 sum) {
+  if (sum < 32) {
+    for (qint32& c : state.relation_counts) c = 4;
+  } else if (sum > 1000) {
+    for (qint32& c : state.relation_counts) c /= 2;  // counts are never negative here
+  } else {
+    return;
+  }
+  write_history(root, from_state(state), problems);
+}
+
+}  // namespace talven

@@ -1,0 +1,311 @@
+#include "engine/phrase_search.h"
+
+#include "common/line_file.h"
+#include "common/mood.h"
+#include "common/paths.h"
+
+namespace talven {
+namespace {
+
+const QString kDot = QStringLiteral(".");
+const QString kQuestion = QStringLiteral("?");
+const QString kQuestionBang = QStringLiteral("?!");
+const QString kBangQuestion = QStringLiteral("!?");
+
+bool is_word_char(QChar ch) {
+  const char16_t c = ch.unicode();
+  return c == u'-' || (c >= u'0' && c <= u'9') || (c >= 65 && c <= 122) || (c >= 0x0410 && c <= 0x044F);
+}
+
+// Latin and Cyrillic without the table lookup: the search lowers every phrase.
+QChar lower_char(QChar ch) {
+  const char16_t c = ch.unicode();
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? QChar(char16_t(c + 32)) : ch;
+  if (c >= 0x0430 && c <= 0x044F) return ch;
+  if (c >= 0x0410 && c <= 0x042F) return QChar(char16_t(c + 32));
+  return ch.toLower();
+}
+
+void lower_into(QStringView text, QString& out) {
+  out.resize(text.size());
+  QChar* d = out.data();
+  for (qsizetype i = 0; i < text.size(); ++i) d[i] = lower_char(text[i]);
+}
+
+// The end mark and the number of characters before it.
+const QString& end_mark_of(QStringView t, qsizetype& n) {
+  const QString* mark = nullptr;
+  n = t.size();
+  if (t.endsWith(u'.') || t.endsWith(u'!')) {
+    mark = &kDot;
+    n -= 1;
+  }
+  if (t.endsWith(u"...")) {
+    mark = &kDot;
+    n -= 2;
+  }
+  if (t.endsWith(u'?')) {
+    mark = &kQuestion;
+    n -= 1;
+  }
+  if (t.endsWith(u"?!")) {
+    mark = &kQuestionBang;
+    n -= 1;
+  }
+  if (t.endsWith(u"!?")) {
+    mark = &kBangQuestion;
+    n -= 1;
+  }
+  if (n < 0) n = 0;
+  static const QString kNone;
+  return mark ? *mark : kNone;
+}
+
+// Tokens as views into `lowered`, which holds the lower-cased text; the last
+// token views a constant.
+const QString& tokenise_views(QStringView text, QString& lowered, std::vector<QStringView>& tokens) {
+  qsizetype n = 0;
+  const QString& mark = end_mark_of(text, n);
+  lower_into(text.first(n), lowered);
+  tokens.clear();
+  const QStringView low(lowered);
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!is_word_char(text[i])) {
+      tokens.push_back(low.mid(start, i - start));
+      start = i + 1;
+    }
+  }
+  tokens.push_back(low.mid(start, n - start));
+  tokens.push_back(mark.isEmpty() ? QStringView(kDot) : QStringView(mark));
+  return mark;
+}
+
+// Counts every phrase token equal to entry token i and empties it, for i in
+// [from, to] (1-based) within the entry; an empty entry token matches every
+// empty phrase token, emptied ones included.
+int common_count(const QStringList& entry, int from, int to, std::vector<QStringView>& phrase) {
+  int c = 0;
+  const int last = std::min<int>(to, static_cast<int>(entry.size()));
+  for (int i = from; i <= last; ++i) {
+    const QStringView e(entry.at(i - 1));
+    for (QStringView& p : phrase) {
+      if (p == e) {
+        ++c;
+        p = QStringView();
+      }
+    }
+  }
+  return c;
+}
+
+struct TextPass {
+  bool lowered;
+  bool cut;
+  bool phrase_in_entry;
+  bool mood_rule;
+  bool question_rule;
+  int moods;
+};
+
+constexpr TextPass kTextPasses[8] = {
+    {false, false, true, true, true, kStoredMoods},       // 1
+    {false, false, false, true, true, kStoredMoods},      // 2
+    {true, false, true, true, true, kStoredMoods},        // 3
+    {true, false, false, true, true, kStoredMoods},       // 4
+    {true, true, true, true, false, kStoredMoods},        // 5
+    {true, true, false, true, false, kStoredMoods},       // 6
+    {true, true, false, false, false, kRandomMoods1to8},  // 7
+    {true, true, true, false, false, kRandomMoods1to8},   // 8
+};
+
+// The phrase end cut: "...", then ".", then "!", one after the other.
+qsizetype cut_length(QStringView p) {
+  if (p.endsWith(u"...")) p.chop(3);
+  if (p.endsWith(u'.')) p.chop(1);
+  if (p.endsWith(u'!')) p.chop(1);
+  return p.size();
+}
+
+void accept(DialogueState& state, const PhraseLine& record, int moods, Random& random) {
+  state.search_state = 2;
+  state.reply_parts = gather_replies(record.replies(), moods, random);
+}
+
+bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base, Random& random, QString& scratch) {
+  if (draw(random, 100) > state.match_threshold) return false;
+  const QStringView entry(state.entered_text);
+  const bool entry_asks = entry.endsWith(u'?');
+  const double threshold = state.match_threshold;
+  for (const PhraseLine& record : base.records()) {
+    if (pass.mood_rule && record.mood != state.human_mood) continue;
+    const QStringView stored = record.phrase();
+    const qsizetype lp = pass.cut ? cut_length(stored) : stored.size();
+    const qsizetype le = entry.size();
+    // A zero divisor never matches, and neither does an empty phrase or entry.
+    if (lp == 0 || le == 0) continue;
+    const double coverage = pass.phrase_in_entry ? 100.0 * (static_cast<double>(lp) / static_cast<double>(le))
+                                                 : 100.0 * (static_cast<double>(le) / static_cast<double>(lp));
+    if (coverage < threshold) continue;
+    QStringView phrase = stored.first(lp);
+    if (pass.lowered) {
+      lower_into(phrase, scratch);
+      phrase = scratch;
+    }
+    const bool found = pass.phrase_in_entry ? entry.indexOf(phrase) >= 0 : phrase.indexOf(entry) >= 0;
+    if (!found) continue;
+    if (pass.question_rule && phrase.endsWith(u'?') != entry_asks) continue;
+    accept(state, record, pass.moods, random);
+    return true;
+  }
+  return false;
+}
+
+void cut_entry_end(DialogueState& state) {
+  QString& e = state.entered_text;
+  if (e.endsWith(QStringLiteral("...")))
+    e.chop(3);
+  else if (e.endsWith(u'.'))
+    e.chop(1);
+  else if (e.endsWith(u'!'))
+    e.chop(1);
+  state.work_number = static_cast<qint32>(e.size());
+}
+
+double token_ratio(int c, qsizetype divisor) {
+  if (divisor == 0) return -1.0;  // no match rather than a division by zero
+  return 100.0 * (static_cast<double>(2 * (c - 1)) / static_cast<double>(divisor));
+}
+
+bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                         int& accepted_pass) {
+  state.entry_words = tokenise(entry_box, &state.end_mark);
+  const int wn = static_cast<int>(state.entry_words.size());
+  state.work_number = wn;
+  const qint32 threshold = state.match_threshold;
+  QString lowered;
+  std::vector<QStringView> tokens;
+  const QString* last_mark = nullptr;
+  for (const PhraseLine& record : base.records()) {
+    last_mark = &tokenise_views(record.phrase(), lowered, tokens);
+    const int kw = static_cast<int>(tokens.size());
+    int c = common_count(state.entry_words, 1, wn, tokens);
+    const bool own_mood = record.mood == state.human_mood;
+    int pass = 0;
+    const double ratio = token_ratio(c, (kw - 1) + (wn - 1));
+    if (draw(random, 100) <= threshold && record.free_order && own_mood && ratio >= threshold) pass = kPassW1;
+    if (pass == 0 && draw(random, 100) <= threshold && !own_mood && ratio >= threshold) pass = kPassW1 + 1;
+    if (wn >= 12) {
+      if (pass == 0) {
+        const int s = draw(random, wn);
+        c += common_count(state.entry_words, s + 1, s + 11, tokens);
+      }
+      const double window_ratio = token_ratio(c, 11 + (kw - 1));
+      if (draw(random, 100) <= threshold && pass == 0 && record.free_order && own_mood && window_ratio >= threshold)
+        pass = kPassW1 + 2;
+      if (draw(random, 100) <= threshold && pass == 0 && !own_mood && window_ratio >= threshold) pass = kPassW1 + 3;
+    }
+    if (pass != 0) {
+      accept(state, record, pass == kPassW1 || pass == kPassW1 + 2 ? kStoredMoods : kRandomMoods0to8, random);
+      accepted_pass = pass;
+      break;
+    }
+  }
+  if (last_mark) {
+    // The working storage as the last record left it.
+    state.phrase_words.clear();
+    for (QStringView t : tokens) state.phrase_words.append(t.toString());
+    state.end_mark = *last_mark;
+  }
+  return accepted_pass != 0;
+}
+
+}  // namespace
+
+std::optional<PhraseLine> parse_phrase_line(const QString& line) {
+  const qsizetype bar = line.indexOf(u'|');
+  if (bar < 4) return std::nullopt;
+  PhraseLine record;
+  record.line = line;
+  record.bar = bar;
+  record.mood = mood_value(line.at(2));
+  record.free_order = line.at(0) == u'0';
+  return record;
+}
+
+PhraseBase PhraseBase::from_lines(const QStringList& lines) {
+  PhraseBase base;
+  base.load(lines);
+  return base;
+}
+
+void PhraseBase::load(const QStringList& lines) {
+  records_.clear();
+  records_.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& line : lines)
+    if (auto record = parse_phrase_line(line)) records_.push_back(std::move(*record));
+  loaded_ = true;
+}
+
+const std::vector<PhraseLine>& PhraseBase::records() {
+  if (!loaded_) {
+    bool exists = false;
+    const QStringList lines = read_lines(paths::in(root_, paths::base(1)), &exists);
+    ++file_reads_;
+    if (!exists) report(problems_, missing_file_message(paths::base(1)));
+    load(lines);
+  }
+  return records_;
+}
+
+QString lower_text(QStringView text) {
+  QString out;
+  lower_into(text, out);
+  return out;
+}
+
+QStringList tokenise(QStringView text, QString* end_mark) {
+  QString lowered;
+  std::vector<QStringView> views;
+  const QString& mark = tokenise_views(text, lowered, views);
+  if (end_mark) *end_mark = mark;
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(views.size()));
+  for (QStringView v : views) out.append(v.toString());
+  return out;
+}
+
+QStringList gather_replies(QStringView replies, int moods, Random& random) {
+  QStringList items;
+  for (QStringView item : replies.split(u'|')) items.append(item.toString());
+  if (moods == kStoredMoods) return items;
+  for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+    const int mood = moods == kRandomMoods1to8 ? draw(random, 8) + 1 : draw(random, 9);
+    QString& item = items[i];
+    if (!item.isEmpty()) item.back() = mood_code(mood);
+  }
+  return items;
+}
+
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random) {
+  QString scratch;
+  auto text_pass = [&](int pass) { return run_text_pass(kTextPasses[pass - 1], state, base, random, scratch); };
+  if (text_pass(1)) return 1;
+  if (state.search_state == 1 && text_pass(2)) return 2;
+  state.entered_text = lower_text(state.entered_text);
+  if (state.search_state == 1 && text_pass(3)) return 3;
+  if (state.search_state == 1 && text_pass(4)) return 4;
+  const bool asks = state.entered_text.endsWith(u'?');
+  if (state.search_state == 1 && !asks) {
+    cut_entry_end(state);
+    if (text_pass(5)) return 5;
+    if (text_pass(6)) return 6;
+  }
+  if (state.search_state == 1 && text_pass(7)) return 7;
+  if (state.search_state == 1 && text_pass(8)) return 8;
+  int accepted = 0;
+  if (state.search_state == 1) run_word_set_passes(state, entry_box, base, random, accepted);
+  return accepted;
+}
+
+}  // namespace talven

@@ -1,0 +1,79 @@
+#pragma once
+// The search of the sorted phrase base Person/base1.tv3: eight text passes
+// from strict to loose, then the word-set passes W1..W4 over tokens. Every
+// pass is gated by a draw against match_threshold, which is also the coverage
+// a match needs.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+#include "common/dialogue_state.h"
+#include "common/problems.h"
+#include "common/random.h"
+
+namespace talven {
+
+// One record line: flags and mood, the phrase up to the first "|", "||", replies.
+struct PhraseLine {
+  QString line;
+  qsizetype bar = 0;  // index of the first "|"
+  int mood = 0;       // phrase_mood, character 3
+  bool free_order = false;
+
+  QStringView phrase() const { return QStringView(line).mid(3, bar - 3); }
+  QStringView replies() const { return bar + 2 <= line.size() ? QStringView(line).mid(bar + 2) : QStringView(); }
+};
+
+// A line whose first "|" comes before its fifth character has no phrase: nullopt.
+std::optional<PhraseLine> parse_phrase_line(const QString& line);
+
+// The records of the phrase base, read from the file the first time they are
+// asked for, so a turn reads the file at most once and not at all when no
+// pass runs. Lines that are no record are left out.
+class PhraseBase {
+ public:
+  PhraseBase(QString root, Problems* problems) : root_(std::move(root)), problems_(problems) {}
+  static PhraseBase from_lines(const QStringList& lines);
+
+  const std::vector<PhraseLine>& records();
+  int file_reads() const { return file_reads_; }
+
+ private:
+  PhraseBase() = default;
+  void load(const QStringList& lines);
+
+  QString root_;
+  Problems* problems_ = nullptr;
+  bool loaded_ = false;
+  int file_reads_ = 0;
+  std::vector<PhraseLine> records_;
+};
+
+// Lower case character by character, so positions and lengths stay.
+QString lower_text(QStringView text);
+
+// The tokens of a text: the lower-cased runs between non-word characters
+// (empty runs included), then the end mark, "." when the text has none.
+QStringList tokenise(QStringView text, QString* end_mark = nullptr);
+
+inline constexpr int kStoredMoods = 0;
+inline constexpr int kRandomMoods1to8 = 8;  // passes 7 and 8
+inline constexpr int kRandomMoods0to8 = 9;  // W2 and W4
+
+// The reply items of a replies part, split at every "|". With random moods,
+// every item but the last gets a drawn mood digit in place of its own, one
+// draw per item.
+QStringList gather_replies(QStringView replies, int moods, Random& random);
+
+// The passes that can accept: 1..8 the text passes, 9..12 W1..W4.
+inline constexpr int kPassW1 = 9;
+
+// Runs the passes on state.entered_text (the trimmed entry; lower-cased and
+// cut on the way) and `entry_box` (the entry as typed, for the tokens), with
+// search_state 1 on entry. On acceptance search_state is 2 and reply_parts
+// holds the items. Returns the pass that accepted, 0 for none.
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random);
+
+}  // namespace talven

@@ -1,0 +1,36 @@
+#include "engine/transcript.h"
+
+#include "common/mood.h"
+
+namespace talven {
+
+QString turn_code(int mood) { return QStringLiteral("10") + mood_code(mood); }
+
+void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& line, const QString& code) {
+  auto& lines = state.transcript_lines;
+  auto& codes = state.transcript_codes;
+  if (!lines[8].isEmpty()) {
+    for (int i = 2; i <= 8; ++i) {
+      lines[i - 1] = lines[i];
+      codes[i - 1] = codes[i];
+    }
+    lines[8].clear();
+  }
+  for (int i = 1; i <= 8; ++i) {
+    if (lines[i].isEmpty()) {
+      lines[i] = line;
+      codes[i] = code;
+      break;
+    }
+  }
+  screen.transcript_boxes = lines;
+}
+
+int transcript_lines_in_use(const DialogueState& state) {
+  const auto& lines = state.transcript_lines;
+  for (int i = 4; i <= 8; ++i)
+    if (!lines[i - 1].isEmpty() && lines[i].isEmpty()) return i - 1;
+  return lines[8].isEmpty() ? 0 : 8;
+}
+
+}  // namespace talven
