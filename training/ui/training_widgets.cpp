@@ -1,0 +1,113 @@
+#include "training/ui/training_widgets.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+
+namespace talven::training_ui {
+
+int px(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
+
+QRect twips_rect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+QColor free_colour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+
+QFont sans_font(double points, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+QFont courier_font(double points) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
+                    QStringLiteral("DejaVu Sans Mono")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSizeF(points);
+  return font;
+}
+
+void set_colour(QWidget* widget, int role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  const auto r = static_cast<QPalette::ColorRole>(role);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, r, colour);
+  widget->setPalette(palette);
+}
+
+QString picture_path(const QString& name) {
+  const QString path = QStringLiteral(":/pictures/") + name;
+  return QFile::exists(path) ? path : QString();
+}
+
+QIcon picture(const QString& name) {
+  const QString path = picture_path(name);
+  return path.isEmpty() ? QIcon() : QIcon(path);
+}
+
+void set_caption(QAbstractButton* button, const QString& caption) {
+  button->setText(caption);
+  button->setAccessibleName(caption);
+}
+
+void name_control(QObject* object, const QString& designer_name, const QString& accessible_name) {
+  object->setObjectName(designer_name);
+  if (auto* widget = qobject_cast<QWidget*>(object)) {
+    widget->setAccessibleDescription(designer_name);
+    widget->setAccessibleName(accessible_name);
+  }
+}
+
+void WrapButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QString caption = option.text;
+  option.text.clear();
+  style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+  if (caption.isEmpty()) return;
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  painter.setPen(palette().color(group, QPalette::ButtonText));
+  painter.setFont(font());
+  const QRect inside = rect().adjusted(3, 1, -3, -1);
+  painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+ProgressBox::ProgressBox(int width_twips, QWidget* parent)
+    : QWidget(parent), width_twips_(width_twips), ground_(kLockedColour), fill_(kProgressColour) {}
+
+void ProgressBox::clear(const QColor& ground) {
+  ground_ = ground;
+  filled_twips_ = 0;
+  update();
+}
+
+void ProgressBox::fill_to(double right_twips, const QColor& colour) {
+  const double right = std::isfinite(right_twips) ? std::min<double>(right_twips, width_twips_) : width_twips_;
+  const int before = px(static_cast<int>(filled_twips_));
+  fill_ = colour;
+  if (right > filled_twips_) filled_twips_ = right;
+  // The analysis takes no input while it runs, so the bar is drawn at once;
+  // only when it has grown by a pixel, or a big base would repaint for nothing.
+  if (px(static_cast<int>(filled_twips_)) != before) repaint();
+}
+
+void ProgressBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ground_);
+  if (filled_twips_ <= 0) return;
+  const double share = filled_twips_ / width_twips_;
+  painter.fillRect(QRectF(0, 0, width() * share, height()), fill_);
+}
+
+}  // namespace talven::training_ui

@@ -1,0 +1,89 @@
+#pragma once
+// Small pieces the training window is drawn with: the twip geometry of the
+// layout tables, colours, word-wrapping buttons and the progress bar.
+#include <QColor>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QFont;
+class QIcon;
+
+namespace talven::training_ui {
+
+// The layout is measured in twips; Qt's device-independent pixel is 15 of them
+// (1440 twips per inch at 96 dpi), and Qt scales that for high-dpi screens.
+inline constexpr int kTwipsPerPixel = 15;
+int px(int twips);
+QRect twips_rect(int left, int top, int width, int height);
+
+inline const QColor kWindowColour{0x80, 0x80, 0xFF};
+inline const QColor kLockedColour{0xC0, 0xC0, 0xC0};     // the classic inactive-border colour
+inline const QColor kScrollBarColour{0xC8, 0xC8, 0xC8};  // the classic scroll-bar colour
+inline const QColor kFilledRowColour{0xC0, 0xFF, 0xC0};
+inline const QColor kPinkColour{0xFF, 0x80, 0xFF};
+inline const QColor kRedColour{0xFF, 0x00, 0x00};
+inline const QColor kCyanColour{0x80, 0xFF, 0xFF};
+inline const QColor kNavyColour{0x00, 0x00, 0x80};
+inline const QColor kPurpleColour{0x80, 0x00, 0x80};
+inline const QColor kDoneLabelColour{0xC0, 0xC0, 0xFF};
+inline const QColor kProgressColour{0x00, 0x80, 0x00};
+// The system window-background colour: white on most desktops.
+QColor free_colour();
+
+// MS Sans Serif and Courier New, or what a Debian desktop has closest to them.
+QFont sans_font(double points, bool bold = false);
+QFont courier_font(double points);
+
+// Gives every colour group the same colour for `role`, so a disabled control
+// keeps the colour the window chose for it.
+void set_colour(QWidget* widget, int role, const QColor& colour);
+
+// The path of a compiled-in picture, or an empty text when it is not there.
+QString picture_path(const QString& name);
+// A compiled-in picture, or a null icon when it is not there.
+QIcon picture(const QString& name);
+// Sets the caption and the accessible name with it.
+void set_caption(QAbstractButton* button, const QString& caption);
+
+// Object name and accessible description are the designer name; the
+// accessible name says in Russian what the control is or shows.
+void name_control(QObject* object, const QString& designer_name, const QString& accessible_name);
+
+// A push button whose caption wraps over several lines, as the window's long
+// captions need in their small buttons. text() stays the caption.
+class WrapButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The analysis progress bar: a ground colour with a green band from the left
+// edge, measured in twips like the rest of the layout.
+class ProgressBox : public QWidget {
+ public:
+  explicit ProgressBox(int width_twips, QWidget* parent = nullptr);
+
+  void clear(const QColor& ground);
+  // Fills up to `right_twips`; drawing beyond the box is clipped.
+  void fill_to(double right_twips, const QColor& colour);
+
+  QColor ground() const { return ground_; }
+  double filled_twips() const { return filled_twips_; }
+  bool full() const { return filled_twips_ >= width_twips_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int width_twips_;
+  QColor ground_;
+  QColor fill_;
+  double filled_twips_ = 0;
+};
+
+}  // namespace talven::training_ui
