@@ -12,7 +12,12 @@ namespace talven {
 
 // A "|" has no escape in the format, so texts holding one are refused; a line
 // break becomes one blank. Returns the text to store, or nullopt with `why`.
+// Characters without a Windows-1251 form are refused as well: they could not
+// be stored as typed. The caller still trims the text (see stored_text).
 std::optional<QString> clean_typed_text(const QString& typed, QString* why);
+
+// The text trimmed of leading and trailing blanks, or one blank if nothing is left.
+QString stored_text(const QString& text);
 
 // The missing base is created empty first.
 void ensure_training_base(const QString& root, Problems* problems);
@@ -23,11 +28,15 @@ std::optional<QStringList> find_replies(const QString& root, const QString& key,
 
 enum class AddReplyResult { Added, Duplicate, Failed };
 // Puts `item` (reply text + mood digit) in front of the record's old replies,
-// or appends a new record; an equal item already there is a duplicate.
+// or appends a new record; an equal item already there is a duplicate. Keys
+// and items holding "|", a line break or a character without a Windows-1251
+// form are refused (Failed, with a message).
 AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
 
-// The record keeps its place with these items; with no items it is removed.
+// The first record with the key (the one find_replies gives) keeps its place
+// with these items; with no items it is removed. No record: nothing changes.
 bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems);
+// Removes every record with the key: the phrase is gone with all its replies.
 bool remove_record(const QString& root, const QString& key, Problems* problems);
 
 // Lines of the base, empty ones included (the character card's count).

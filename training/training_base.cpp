@@ -1,0 +1,177 @@
+#include "training/training_base.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "common/cp1251.h"
+#include "common/line_file.h"
+#include "common/paths.h"
+#include "training/base_lines.h"
+#include "training/phrase_record.h"
+
+namespace talven {
+namespace {
+
+bool load_lines(const QString& root, QStringList* lines, Problems* problems) {
+  QByteArray bytes;
+  if (!read_training_bytes(root, &bytes, problems)) return false;
+  const QString text = decode_cp1251(bytes);
+  lines->clear();
+  // Every byte decodes to one character, so byte positions are text positions.
+  for (const QByteArrayView line : split_lines(bytes)) {
+    lines->append(text.mid(line.data() - bytes.constData(), line.size()));
+  }
+  return true;
+}
+
+bool store_lines(const QString& root, const QStringList& lines, Problems* problems) {
+  LineWriter writer;
+  for (const QString& line : lines) writer.text(line);
+  QString error;
+  if (!replace_file(paths::in(root, paths::base(0)), writer.bytes(), &error)) {
+    report(problems, unwritable_file_message(paths::base(0), error));
+    return false;
+  }
+  return true;
+}
+
+// The text before the line's first "|" equals `key`; keys hold no "|" and
+// have at least four characters, so a bar before position 5 never matches.
+bool has_key(const QString& line, const QString& key) {
+  return line.size() > key.size() && line.at(key.size()) == u'|' && line.startsWith(key);
+}
+
+qsizetype find_record(const QStringList& lines, const QString& key) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (has_key(lines.at(i), key)) return i;
+  }
+  return -1;
+}
+
+// Why `text` cannot go into a record as it is, or an empty text when it can.
+QString unstorable_reason(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == u'|')
+      return QStringLiteral("Символ «|» нельзя использовать во фразах и ответах: он разделяет ответы в базе.");
+    if (c == u'\r' || c == u'\n') return QStringLiteral("Фраза или ответ не может содержать перевод строки.");
+    if (cp1251_code(c) < 0) {
+      const QString shown = c.isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(c);
+      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).").arg(shown);
+    }
+  }
+  return {};
+}
+
+bool valid_key(const QString& key, Problems* problems) {
+  if (key.size() < 4) {
+    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key));
+    return false;
+  }
+  const QString why = unstorable_reason(key);
+  if (!why.isEmpty()) report(problems, why);
+  return why.isEmpty();
+}
+
+bool valid_items(const QStringList& items, Problems* problems) {
+  for (const QString& item : items) {
+    const QString why = unstorable_reason(item);
+    if (!why.isEmpty()) {
+      report(problems, why);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
+  QString text;
+  text.reserve(typed.size());
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const QChar c = typed.at(i);
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < typed.size() && typed.at(i + 1) == u'\n') ++i;
+      text += QLatin1Char(' ');
+    } else {
+      text += c;
+    }
+  }
+  const QString reason = unstorable_reason(text);
+  if (!reason.isEmpty()) {
+    if (why) *why = reason;
+    return std::nullopt;
+  }
+  return text;
+}
+
+QString stored_text(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && text.at(begin) == u' ') ++begin;
+  while (end > begin && text.at(end - 1) == u' ') --end;
+  return begin == end ? QStringLiteral(" ") : text.mid(begin, end - begin);
+}
+
+void ensure_training_base(const QString& root, Problems* problems) {
+  QByteArray ignored;
+  if (!QFile::exists(paths::in(root, paths::base(0)))) read_training_bytes(root, &ignored, problems);
+}
+
+std::optional<QStringList> find_replies(const QString& root, const QString& key, Problems* problems) {
+  QStringList lines;
+  if (!load_lines(root, &lines, problems)) return std::nullopt;
+  const qsizetype at = find_record(lines, key);
+  if (at < 0) return std::nullopt;
+  return split_record(lines.at(at))->items();
+}
+
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
+  if (!valid_key(key, problems) || !valid_items({item}, problems)) return AddReplyResult::Failed;
+  if (item.isEmpty()) return AddReplyResult::Failed;
+  QStringList lines;
+  if (!load_lines(root, &lines, problems)) return AddReplyResult::Failed;
+  const qsizetype at = find_record(lines, key);
+  if (at < 0) {
+    lines.append(build_line(key, {item}));
+  } else {
+    QStringList items = split_record(lines.at(at))->items();
+    if (items.contains(item)) return AddReplyResult::Duplicate;
+    items.prepend(item);
+    lines[at] = build_line(key, items);
+  }
+  return store_lines(root, lines, problems) ? AddReplyResult::Added : AddReplyResult::Failed;
+}
+
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems) {
+  if (!valid_key(key, problems) || !valid_items(items, problems)) return false;
+  QStringList lines;
+  if (!load_lines(root, &lines, problems)) return false;
+  const qsizetype at = find_record(lines, key);
+  if (at < 0) return true;
+  if (items.isEmpty()) {
+    lines.removeAt(at);
+  } else {
+    lines[at] = build_line(key, items);
+  }
+  return store_lines(root, lines, problems);
+}
+
+bool remove_record(const QString& root, const QString& key, Problems* problems) {
+  if (!valid_key(key, problems)) return false;
+  QStringList lines;
+  if (!load_lines(root, &lines, problems)) return false;
+  const qsizetype before = lines.size();
+  lines.removeIf([&key](const QString& line) { return has_key(line, key); });
+  if (lines.size() == before) return true;
+  return store_lines(root, lines, problems);
+}
+
+qsizetype count_training_lines(const QString& root) {
+  QFile file(paths::in(root, paths::base(0)));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return count_lines(file.readAll());
+}
+
+}  // namespace talven
