@@ -1,0 +1,263 @@
+#include "emotion/ui/mood_chart_window.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+#include "common/mood.h"
+
+// The pictures live in a static library, which registers them only when asked.
+static void register_pictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace talven {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Rereading both files every 250 ms looks the same as every millisecond and
+// leaves the processor idle.
+constexpr int kTickMs = 250;
+
+const QColor kWindowColour(224, 224, 224);
+const QColor kChartColours[3] = {QColor(0, 128, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
+
+int px(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
+QRect twips_rect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+// Positions inside the frame, per chart.
+struct ChartLayout {
+  int title_x, title_y, title_width;
+  int axis_top, baseline_y;
+  int box_y;
+  int percent_y, values_y;
+  const char* title;
+  const char* ordinal;  // for the accessible names
+};
+
+const ChartLayout kCharts[3] = {
+    {120, 120, 5055, 360, 1320, 470, 1350, 1350, "Вероятность эмоций по характеру", "первого"},
+    {120, 2160, 5055, 2400, 3360, 2510, 3480, 3480, "Вероятность эмоций с учетом биоритмов", "второго"},
+    {15, 3720, 5175, 3960, 4920, 4070, 4930, 4935, "Вероятность эмоций с учетом истории взаимоотношений", "третьего"},
+};
+
+int column_x(int column) { return 360 + 480 * (column - 1); }
+
+QFont sans_font(bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8.25);
+  font.setBold(bold);
+  return font;
+}
+
+void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+void name_control(QWidget* widget, const QString& name, const QString& accessible_name) {
+  widget->setObjectName(name);
+  widget->setAccessibleDescription(name);
+  widget->setAccessibleName(accessible_name);
+}
+
+QLabel* text_label(QWidget* parent, const QString& text, const QRect& geometry, bool bold, Qt::Alignment align) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+  label->setFont(sans_font(bold));
+  label->setAlignment(align);
+  set_colour(label, QPalette::WindowText, Qt::black);
+  return label;
+}
+
+// A picture of the resources; a missing one shows nothing.
+QLabel* picture_label(QWidget* parent, const QString& name, const QRect& geometry) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(geometry);
+  label->setAlignment(Qt::AlignCenter);
+  const QString path = QStringLiteral(":/pictures/") + name;
+  if (QFile::exists(path)) label->setPixmap(QPixmap(path));
+  return label;
+}
+
+QFrame* line(QWidget* parent, int x1, int y1, int x2, int y2) {
+  auto* frame = new QFrame(parent);
+  frame->setGeometry(px(x1), px(y1), std::max(1, px(x2 - x1)), std::max(1, px(y2 - y1)));
+  frame->setAutoFillBackground(true);
+  set_colour(frame, QPalette::Window, Qt::black);
+  return frame;
+}
+
+}  // namespace
+
+ChartBarBox::ChartBarBox(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartBarBox::set_values(const ChartColumns& values) {
+  if (values == values_) return;
+  values_ = values;
+  update();
+}
+
+QRect ChartBarBox::bar_rect(int column) const {
+  const qint64 value = values_[column];
+  if (value <= 0) return {};
+  const int top = static_cast<int>(std::max<qint64>(854 - 10 * value, 0));
+  return QRect(150 + 480 * (column - 1), top, 280, 854 - top);
+}
+
+void ChartBarBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kWindowColour);
+  painter.scale(width() / static_cast<double>(kWidth), height() / static_cast<double>(kHeight));
+  for (int k = 1; k <= 10; ++k) {
+    const QRect bar = bar_rect(k);
+    if (!bar.isEmpty()) painter.fillRect(bar, colour_);
+  }
+}
+
+MoodChartWindow::MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), root_(root), clock_(clock) {
+  register_pictures();
+  build();
+}
+
+void MoodChartWindow::build() {
+  name_control(this, QStringLiteral("Form4"), QStringLiteral("Окно графиков настроения"));
+  setFixedSize(px(5535), px(5520));
+  setAutoFillBackground(true);
+  set_colour(this, QPalette::Window, kWindowColour);
+
+  auto* frame = new QFrame(this);
+  name_control(frame, QStringLiteral("frame"), QStringLiteral("Рамка графиков"));
+  frame->setGeometry(twips_rect(120, 120, 5295, 5295));
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  frame->setAutoFillBackground(true);
+  set_colour(frame, QPalette::Window, kWindowColour);
+
+  for (int c = 0; c < 3; ++c) {
+    const ChartLayout& l = kCharts[c];
+    const QString chart = QStringLiteral("chart%1").arg(c + 1);
+    const QString of_chart = QString::fromUtf8(l.ordinal) + QStringLiteral(" графика");
+
+    QLabel* title = text_label(frame, QString::fromUtf8(l.title), twips_rect(l.title_x, l.title_y, l.title_width, 255),
+                               true, Qt::AlignLeft | Qt::AlignTop);
+    name_control(title, chart + QStringLiteral("_title"), QStringLiteral("Заголовок ") + of_chart);
+
+    name_control(line(frame, 120, l.axis_top, 120, l.baseline_y), chart + QStringLiteral("_axis"),
+                 QStringLiteral("Ось ") + of_chart);
+    name_control(line(frame, 120, l.baseline_y, 5160, l.baseline_y), chart + QStringLiteral("_baseline"),
+                 QStringLiteral("Основание ") + of_chart);
+
+    auto* box = new ChartBarBox(kChartColours[c], frame);
+    box->setGeometry(twips_rect(240, l.box_y, ChartBarBox::kWidth, ChartBarBox::kHeight));
+    name_control(box, chart + QStringLiteral("_bars"), QStringLiteral("Столбцы ") + of_chart);
+    boxes_[c] = box;
+
+    QLabel* percent = text_label(frame, QStringLiteral("%"), twips_rect(15, l.percent_y, c == 0 ? 240 : 255, 255), true,
+                                 Qt::AlignLeft | Qt::AlignTop);
+    name_control(percent, chart + QStringLiteral("_percent"), QStringLiteral("Знак процента ") + of_chart);
+
+    for (int k = 1; k <= 10; ++k) {
+      QLabel* value = text_label(frame, QString(), twips_rect(column_x(k), l.values_y, 375, 255), false,
+                                 Qt::AlignHCenter | Qt::AlignTop);
+      name_control(value, chart + QStringLiteral("_value_%1").arg(k),
+                   QStringLiteral("Значение ") + of_chart + QStringLiteral(", столбец %1").arg(k));
+      value_labels_[c][k - 1] = value;
+    }
+  }
+
+  QLabel* end =
+      text_label(frame, QStringLiteral("End"), twips_rect(column_x(1), 1680, 400, 400), true, Qt::AlignCenter);
+  end->setAutoFillBackground(true);
+  set_colour(end, QPalette::Window, QColor(0, 128, 0));
+  set_colour(end, QPalette::WindowText, Qt::white);
+  end->setFrameStyle(QFrame::Box | QFrame::Plain);
+  end->setLineWidth(1);
+  name_control(end, QStringLiteral("mark_end"), QStringLiteral("Столбец 1: конец разговора"));
+  for (int mood = 1; mood <= kMoodCount; ++mood) {
+    QLabel* mark = picture_label(frame, QStringLiteral("smiley_green_%1.png").arg(mood),
+                                 twips_rect(column_x(slot_of_mood(mood)), 1680, 400, 400));
+    name_control(mark, QStringLiteral("mark_mood_%1").arg(mood),
+                 QStringLiteral("Столбец %1: %2").arg(slot_of_mood(mood)).arg(mood_caption(mood)));
+  }
+  QLabel* talk = picture_label(frame, QStringLiteral("lips_crossed.png"), twips_rect(column_x(10), 1680, 400, 400));
+  name_control(talk, QStringLiteral("mark_talk"), QStringLiteral("Столбец 10: готовность заговорить"));
+
+  // The window takes every click itself, wherever it lands.
+  for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("chart_timer"));
+  timer_->setInterval(kTickMs);
+  connect(timer_, &QTimer::timeout, this, &MoodChartWindow::tick);
+}
+
+void MoodChartWindow::set_problems(Problems* problems) { problems_ = problems ? problems : &own_problems_; }
+
+void MoodChartWindow::tick() {
+  values_ = ComputeCharts(root_, clock_, phases_, problems_);
+  const ChartColumns* charts[3] = {&values_.chart1, &values_.chart2, &values_.chart3};
+  for (int c = 0; c < 3; ++c) {
+    boxes_[c]->set_values(*charts[c]);
+    for (int k = 1; k <= 10; ++k) value_labels_[c][k - 1]->setText(QString::number((*charts[c])[k]));
+  }
+  if (problems_ == &own_problems_ && own_problems_.has_new()) {
+    shown_problems_ += own_problems_.take_new();
+    setToolTip(shown_problems_.join(QLatin1Char('\n')));
+  }
+}
+
+void MoodChartWindow::centre_on_screen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void MoodChartWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  centre_on_screen();
+  phases_ = ChartPhases{};
+  tick();
+  timer_->start();
+}
+
+void MoodChartWindow::closeEvent(QCloseEvent* event) {
+  const bool was_open = isVisible();
+  timer_->stop();
+  phases_ = ChartPhases{};
+  values_ = ChartValues{};
+  QWidget::closeEvent(event);
+  if (was_open) emit closed();
+}
+
+void MoodChartWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  close();
+}
+
+// The window has no title bar; Escape closes it for those without a mouse.
+void MoodChartWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace talven

@@ -1,0 +1,81 @@
+#pragma once
+// Form4: three bar charts of how the persona's mood chances come about, from
+// the character alone, with the rhythms, and with the relationship history.
+// It reads Person/char.tv3 and Person/hist.tv3 on every tick and writes
+// nothing. A click anywhere closes it; the owner decides its lifetime.
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "common/clock.h"
+#include "common/problems.h"
+#include "emotion/chart_values.h"
+
+class QLabel;
+class QTimer;
+
+namespace talven {
+
+// A bar box: ten bars standing on its bottom edge, ten twips a percentage
+// point, in the box's own twip coordinates (4815 × 855).
+class ChartBarBox : public QWidget {
+  Q_OBJECT
+ public:
+  ChartBarBox(const QColor& colour, QWidget* parent = nullptr);
+  void set_values(const ChartColumns& values);
+  const ChartColumns& values() const { return values_; }
+  // Column k's bar as drawn, in twips, cut at the box; empty for a value of
+  // 0 or less.
+  QRect bar_rect(int column) const;
+
+  static constexpr int kWidth = 4815;
+  static constexpr int kHeight = 855;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor colour_;
+  ChartColumns values_;
+};
+
+class MoodChartWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent = nullptr);
+
+  // Messages about damaged files go here from now on (the main window's list);
+  // without it the window keeps its own and shows them as its tool tip.
+  void set_problems(Problems* problems);
+
+  const ChartValues& chart_values() const { return values_; }
+
+ signals:
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void build();
+  void tick();
+  void centre_on_screen();
+
+  QString root_;
+  const Clock& clock_;
+  Problems own_problems_;
+  Problems* problems_ = &own_problems_;
+  QStringList shown_problems_;
+  ChartPhases phases_;
+  ChartValues values_;
+  QTimer* timer_ = nullptr;
+  ChartBarBox* boxes_[3] = {};
+  QLabel* value_labels_[3][10] = {};
+};
+
+}  // namespace talven
