@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Starts talven3 on a working copy of the bundled persona, so that talking
+# Starts talven3 from an empty directory, so that it talks on the person's own
+# persona (~/.local/share/talven3, filled from persona/ the first time) and
 # never changes the files in the repository.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-work="${TALVEN_RUN_DIR:-$here/build/run-persona}"
-if [ ! -d "$work/Person" ]; then
-  mkdir -p "$work"
-  cp -r "$here/persona/." "$work/"
-fi
-cd "$work"
-exec "$here/build/talven3"
+start="$(mktemp -d)"
+# rmdir, not rm -r: should the program have written here after all, keep it.
+trap 'rmdir "$start" 2>/dev/null || echo "run: files were left in $start"' EXIT
+cd "$start"
+"$here/build/talven3"
