@@ -42,6 +42,7 @@ bool has_key(const QString& line, const QString& key) {
 }
 
 qsizetype find_record(const QStringList& lines, const QString& key) {
+  if (key.size() < 4 || key.contains(QLatin1Char('|'))) return -1;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (has_key(lines.at(i), key)) return i;
   }
@@ -124,7 +125,7 @@ std::optional<QStringList> find_replies(const QString& root, const QString& key,
   if (!load_lines(root, &lines, problems)) return std::nullopt;
   const qsizetype at = find_record(lines, key);
   if (at < 0) return std::nullopt;
-  return split_record(lines.at(at))->items();
+  return PhraseRecord{key, lines.at(at).mid(key.size() + 2)}.items();
 }
 
 AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
@@ -136,7 +137,7 @@ AddReplyResult add_reply(const QString& root, const QString& key, const QString&
   if (at < 0) {
     lines.append(build_line(key, {item}));
   } else {
-    QStringList items = split_record(lines.at(at))->items();
+    QStringList items = PhraseRecord{key, lines.at(at).mid(key.size() + 2)}.items();
     if (items.contains(item)) return AddReplyResult::Duplicate;
     items.prepend(item);
     lines[at] = build_line(key, items);
