@@ -12,14 +12,11 @@ so a phrase that could never be matched shows up here rather than in a chat.
 """
 
 import argparse
-import itertools
 import os
 import re
 import sys
 
 ENCODING = "cp1251"
-MOOD_NAMES = {0: "конец", 1: "нормально", 2: "радость", 3: "веселье", 4: "злоба",
-              5: "ухмылка", 6: "неожиданность", 7: "поддразнивание", 8: "грусть"}
 
 
 class PersonaError(Exception):
@@ -187,15 +184,21 @@ def text_passes(entry, records, human_mood, threshold, gates):
 
 
 def match_outcomes(entry, records, human_mood, threshold):
-    """Probability of every (pass, record) over the random gates of passes 1..8."""
+    """Probability of every (pass, record) over the random gates of passes 1..8.
+
+    What a pass finds does not depend on the gates of the passes before it
+    (the entry is lower-cased and cut whether they ran or not), so the first
+    pass that both finds a record and gets through its gate decides.
+    """
     p = (threshold + 1) / 100.0
-    result = {}
-    for gates in itertools.product((True, False), repeat=8):
-        weight = 1.0
-        for g in gates:
-            weight *= p if g else 1.0 - p
-        outcome = text_passes(entry, records, human_mood, threshold, gates)
-        result[outcome] = result.get(outcome, 0.0) + weight
+    result, left = {}, 1.0
+    for number in range(1, 9):
+        gates = [k == number for k in range(1, 9)]
+        found = text_passes(entry, records, human_mood, threshold, gates)
+        if found[1] is not None:
+            result[found] = result.get(found, 0.0) + left * p
+            left *= 1.0 - p
+    result[(None, None)] = left
     return result
 
 
@@ -388,7 +391,7 @@ def check(persona, small_talk, verbose):
                 problems.append(f"{where}: reply {text!r} twice")
             texts.add((text, mood))
         if len({m for _, m in r.replies}) < 2:
-            notes.append(f"{where}: all replies of one mood: {r.phrase!r}")
+            problems.append(f"{where}: all replies of one mood: {r.phrase!r}")
         if r.order == "0":
             free += 1
             wanted = normalise_phrase(r.phrase.lower())
