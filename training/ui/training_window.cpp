@@ -395,6 +395,13 @@ void TrainingWindow::showEvent(QShowEvent* event) {
   if (mode_ == Mode::InTalven3) timer1_->start();
 }
 
+void TrainingWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Disabled only along with the main window that owns it: stay usable.
+  if (event->type() == QEvent::EnabledChange && open_ && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+    setEnabled(true);
+}
+
 void TrainingWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
