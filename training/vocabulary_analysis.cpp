@@ -27,17 +27,41 @@
 namespace talven {
 namespace {
 
-struct Line {
-  QByteArrayView text;
-  QByteArrayView key;
-  qsizetype index = 0;
-  qsizetype level = 0;  // the key length, at least 4
-  char16_t first = 0;   // the key's first character, compared as text
+// One line that reaches the sorted base, as the sort sees it. The first
+// eight bytes of the family travel with it, so most comparisons need not
+// touch the line itself.
+struct Entry {
+  quint64 head = 0;
+  const char* family = nullptr;  // the key without its first character, or a short key whole
+  qint32 family_size = 0;
+  qint32 level = 0;    // the key length, at least 4
+  qint32 line = 0;     // index into the long lines
+  char16_t first = 0;  // the key's first character, compared as text
   bool short_key = false;
-  // The family of twins: the key without its first character, or the whole
-  // key when it is a short one.
-  QByteArrayView family() const { return short_key ? key : key.sliced(1); }
 };
+
+quint64 head_of(const char* bytes, qsizetype size) {
+  quint64 head = 0;
+  for (qsizetype i = 0; i < 8; ++i) head = head << 8 | (i < size ? static_cast<unsigned char>(bytes[i]) : 0u);
+  return head;
+}
+
+bool same_family(const Entry& x, const Entry& y) {
+  return x.level == y.level && x.short_key == y.short_key && x.head == y.head &&
+         std::string_view(x.family, x.family_size) == std::string_view(y.family, y.family_size);
+}
+
+// Families in any fixed order; within one, greatest first character first,
+// then training-base order.
+bool before(const Entry& x, const Entry& y) {
+  if (x.level != y.level) return x.level > y.level;
+  if (x.short_key != y.short_key) return x.short_key < y.short_key;
+  if (x.head != y.head) return x.head < y.head;
+  const int family = std::string_view(x.family, x.family_size).compare(std::string_view(y.family, y.family_size));
+  if (family != 0) return family < 0;
+  if (x.first != y.first) return x.first > y.first;
+  return x.line < y.line;
+}
 
 std::array<char16_t, 256> first_character_values() {
   QByteArray all(256, Qt::Uninitialized);
@@ -47,8 +71,6 @@ std::array<char16_t, 256> first_character_values() {
   for (int b = 0; b < 256; ++b) values[b] = text.at(b).unicode();
   return values;
 }
-
-std::string_view as_std(QByteArrayView v) { return {v.data(), static_cast<size_t>(v.size())}; }
 
 void report_pass(const AnalysisProgress& progress, qsizetype pass, qsizetype line_count) {
   if (progress) progress(pass, line_count);
@@ -62,69 +84,64 @@ DerivedBases derive_bases(const QByteArray& training_base, const AnalysisProgres
   DerivedBases result;
   result.line_count = static_cast<qsizetype>(texts.size());
 
-  std::vector<Line> lines;
+  std::vector<QByteArrayView> lines;  // the lines of four characters or more
+  std::vector<Entry> entries;
   lines.reserve(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const QByteArrayView text = texts[i];
+  entries.reserve(texts.size());
+  qint32 longest = 0;
+  for (const QByteArrayView text : texts) {
     if (text.size() < 4) continue;
-    Line line;
-    line.text = text;
-    line.index = static_cast<qsizetype>(i);
     const qsizetype bar = text.indexOf('|', 3);
-    line.key = bar < 0 ? text : text.first(bar);
-    line.short_key = line.key.size() < 4;
-    line.level = std::max<qsizetype>(4, line.key.size());
-    line.first = kFirst[static_cast<unsigned char>(line.key[0])];
-    lines.push_back(line);
+    const qsizetype key_size = bar < 0 ? text.size() : bar;
+    Entry entry;
+    entry.short_key = key_size < 4;
+    entry.family = entry.short_key ? text.data() : text.data() + 1;
+    entry.family_size = static_cast<qint32>(entry.short_key ? key_size : key_size - 1);
+    entry.head = head_of(entry.family, entry.family_size);
+    entry.level = static_cast<qint32>(std::max<qsizetype>(4, key_size));
+    entry.line = static_cast<qint32>(lines.size());
+    entry.first = kFirst[static_cast<unsigned char>(text[0])];
+    longest = std::max(longest, entry.level);
+    entries.push_back(entry);
+    lines.push_back(text);
   }
+  std::sort(entries.begin(), entries.end(), before);
 
-  // Families, each in the order its keys leave: greatest first character
-  // first, lines of one key in training-base order.
-  std::vector<qsizetype> by_family(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) by_family[i] = static_cast<qsizetype>(i);
-  std::sort(by_family.begin(), by_family.end(), [&lines](qsizetype a, qsizetype b) {
-    const Line& x = lines[a];
-    const Line& y = lines[b];
-    if (x.level != y.level) return x.level > y.level;
-    if (x.short_key != y.short_key) return x.short_key < y.short_key;
-    const int family = as_std(x.family()).compare(as_std(y.family()));
-    if (family != 0) return family < 0;
-    if (x.first != y.first) return x.first > y.first;
-    return a < b;
-  });
-  std::vector<qsizetype> family_of(lines.size());
-  std::vector<qsizetype> family_next;  // per family: the next position in by_family to hand out
-  for (size_t p = 0; p < by_family.size(); ++p) {
-    const Line& line = lines[by_family[p]];
-    const bool starts = p == 0 || [&] {
-      const Line& before = lines[by_family[p - 1]];
-      return before.level != line.level || before.short_key != line.short_key || before.family() != line.family();
-    }();
-    if (starts) family_next.push_back(static_cast<qsizetype>(p));
-    family_of[by_family[p]] = static_cast<qsizetype>(family_next.size()) - 1;
+  // Each family hands out its keys from `next` on, up to `end`.
+  std::vector<qint32> family_of(lines.size());
+  std::vector<qsizetype> next;
+  std::vector<qsizetype> end;
+  for (size_t p = 0; p < entries.size(); ++p) {
+    if (p == 0 || !same_family(entries[p - 1], entries[p])) {
+      if (p > 0) end.push_back(static_cast<qsizetype>(p));
+      next.push_back(static_cast<qsizetype>(p));
+    }
+    family_of[entries[p].line] = static_cast<qint32>(next.size() - 1);
   }
+  end.push_back(static_cast<qsizetype>(entries.size()));
 
-  // Lines by key length, longest first, each length in training-base order.
-  std::vector<qsizetype> walk(by_family.size());
-  for (size_t i = 0; i < lines.size(); ++i) walk[i] = static_cast<qsizetype>(i);
-  std::stable_sort(walk.begin(), walk.end(),
-                   [&lines](qsizetype a, qsizetype b) { return lines[a].level > lines[b].level; });
+  // The lines by key length, longest first, each length in training-base order.
+  std::vector<quint64> walk(lines.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    walk[i] = static_cast<quint64>(longest - entries[i].level) << 32 | static_cast<quint32>(entries[i].line);
+  }
+  std::sort(walk.begin(), walk.end());
 
   std::vector<bool> moved(lines.size(), false);
   result.sorted.reserve(training_base.size() + result.line_count);
   qsizetype pass = 0;
-  for (const qsizetype at : walk) {
+  for (const quint64 item : walk) {
+    const auto at = static_cast<qint32>(item & 0xFFFFFFFFu);
+    const qint32 family = family_of[at];
     while (!moved[at]) {
       report_pass(progress, ++pass, result.line_count);
-      qsizetype& next = family_next[family_of[at]];
-      const QByteArrayView key = lines[by_family[next]].key;
-      while (next < static_cast<qsizetype>(by_family.size()) && family_of[by_family[next]] == family_of[at] &&
-             lines[by_family[next]].key == key) {
-        const Line& line = lines[by_family[next]];
-        moved[by_family[next]] = true;
-        result.sorted.append(line.text.data(), line.text.size()).append("\r\n", 2);
-        if (line.text[1] == '1') result.self_use.append(line.text.data(), line.text.size()).append("\r\n", 2);
-        ++next;
+      qsizetype& p = next[family];
+      const char16_t key_first = entries[p].first;
+      for (; p < end[family] && entries[p].first == key_first; ++p) {
+        const QByteArrayView text = lines[entries[p].line];
+        moved[entries[p].line] = true;
+        result.sorted.append(text.data(), text.size()).append("\r\n", 2);
+        if (text[1] == '1') result.self_use.append(text.data(), text.size()).append("\r\n", 2);
       }
     }
   }
