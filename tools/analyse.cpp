@@ -1,6 +1,7 @@
 // talven-analyse DIR: rebuilds DIR/Person/base1.tv3 and DIR/Person/base3.tv3
 // from DIR/Person/base0.tv3, as the training window's analysis does.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -11,6 +12,11 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: talven-analyse DIR\n");
+    return 2;
+  }
+  // A mistyped directory must not grow a fresh persona tree.
+  if (!QFileInfo(args.at(1)).isDir()) {
+    std::fprintf(stderr, "talven-analyse: %s is not a directory\n", qUtf8Printable(args.at(1)));
     return 2;
   }
   talven::Problems problems;
