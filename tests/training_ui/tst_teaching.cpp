@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "training/ui/training_widgets.h"
 #include "window_driver.h"
 
 using namespace talven;
@@ -202,7 +203,7 @@ void TestTeaching::replyMoodCycles() {
   }
   QCOMPARE(down, (QStringList{"Конец (выход)", "Грусть и печаль", "Поддразнивание", "Неожиданность", "Ухмылка",
                               "Злоба и обида", "Бурное веселье", "Радость", "Нормально"}));
-  QVERIFY(!d.get<QLabel>("Image1")->pixmap().isNull());
+  QVERIFY(!d.get<training_ui::PictureBox>("Image1")->picture().isNull());
 
   d.click("Command5");
   d.accept_reply("До встречи");

@@ -83,6 +83,34 @@ void WrapButton::paintEvent(QPaintEvent*) {
   painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, caption);
 }
 
+PictureBox::PictureBox(bool stretched, QWidget* parent) : QFrame(parent), stretched_(stretched) {}
+
+void PictureBox::set_picture(const QPixmap& picture, const QString& fallback_text, const QColor& fallback_ground) {
+  picture_ = picture;
+  fallback_text_ = fallback_text;
+  fallback_ground_ = fallback_ground;
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  const QRect inside = contentsRect();
+  if (picture_.isNull()) {
+    if (fallback_ground_.isValid()) painter.fillRect(inside, fallback_ground_);
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, fallback_text_);
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (stretched_) {
+    painter.drawPixmap(inside, picture_);
+  } else {
+    const QSizeF size = picture_.deviceIndependentSize();
+    painter.drawPixmap(QRectF(inside.topLeft(), size), picture_, QRectF(picture_.rect()));
+  }
+}
+
 ProgressBox::ProgressBox(int width_twips, QWidget* parent)
     : QWidget(parent), width_twips_(width_twips), ground_(kLockedColour), fill_(kProgressColour) {}
 

@@ -2,6 +2,8 @@
 // Small pieces the training window is drawn with: the twip geometry of the
 // layout tables, colours, word-wrapping buttons and the progress bar.
 #include <QColor>
+#include <QFrame>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -60,6 +62,26 @@ class WrapButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// A picture box: a picture drawn at its top left or stretched over it, drawn
+// the same whether the box is enabled or not; a text in its place when the
+// picture is missing.
+class PictureBox : public QFrame {
+ public:
+  explicit PictureBox(bool stretched, QWidget* parent = nullptr);
+
+  void set_picture(const QPixmap& picture, const QString& fallback_text, const QColor& fallback_ground = QColor());
+  const QPixmap& picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool stretched_;
+  QPixmap picture_;
+  QString fallback_text_;
+  QColor fallback_ground_;
 };
 
 // The analysis progress bar: a ground colour with a green band from the left

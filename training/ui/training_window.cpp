@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -132,6 +135,8 @@ QLineEdit* line_box(QWidget* parent, const QString& designer_name, const QString
 QGroupBox* frame(QWidget* parent, const QString& designer_name, const QString& caption, QRect geometry) {
   auto* f = place<QGroupBox>(parent, designer_name, caption, geometry);
   f->setTitle(caption);
+  // A frame covers what lies under it, as the school title label does.
+  f->setAutoFillBackground(true);
   return f;
 }
 
@@ -141,6 +146,20 @@ QString smiley_picture(int mood, bool pressed) {
 
 // The reply face of a MoodCode: a mood on its green ground, or END for 0.
 QString face_picture(int mood) { return mood == 0 ? QStringLiteral("end_green.png") : smiley_picture(mood, true); }
+
+// The flat, bevelled look the window's colours and frames were chosen for.
+void use_classic_style(QWidget* window, QWidget* except) {
+  static QStyle* classic = [] {
+    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style) style->setParent(QCoreApplication::instance());
+    return style;
+  }();
+  if (!classic) return;
+  window->setStyle(classic);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w != except && !except->isAncestorOf(w)) w->setStyle(classic);
+  }
+}
 
 }  // namespace
 
@@ -153,7 +172,7 @@ TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(px(8025), px(8325));
   } else {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(8025), px(8100));
   }
@@ -161,7 +180,14 @@ TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
   setFont(sans_font(8.25));
   setAutoFillBackground(true);
   set_colour(this, QPalette::Window, kWindowColour);
+  QPalette palette = this->palette();
+  // Disabled texts stay dark enough to read on the blue ground.
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x40, 0x40, 0x60));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
+  setPalette(palette);
   build();
+  use_classic_style(this, message_);
   start_fresh();
 }
 
@@ -170,7 +196,7 @@ TrainingWindow::~TrainingWindow() = default;
 void TrainingWindow::build() {
   const bool school = mode_ == Mode::School;
   label13_ = label(this, QStringLiteral("Label13"), QStringLiteral("Обучение"), twips_rect(120, 45, 2295, 255),
-                   Qt::AlignCenter);
+                   Qt::AlignHCenter | Qt::AlignTop);
   label13_->setFont(sans_font(8.25, true));
 
   timer1_ = new QTimer(this);
@@ -228,8 +254,11 @@ void TrainingWindow::build_phrase_frame() {
     QIcon icon;
     const QString red = picture_path(smiley_picture(m, false));
     const QString green = picture_path(smiley_picture(m, true));
-    if (!red.isEmpty()) icon.addFile(red, QSize(), QIcon::Normal, QIcon::Off);
-    if (!green.isEmpty()) icon.addFile(green, QSize(), QIcon::Normal, QIcon::On);
+    // The chosen mood stays readable while the phrase frame is disabled.
+    for (auto mode : {QIcon::Normal, QIcon::Disabled}) {
+      if (!red.isEmpty()) icon.addFile(red, QSize(), mode, QIcon::Off);
+      if (!green.isEmpty()) icon.addFile(green, QSize(), mode, QIcon::On);
+    }
     auto* b = picture_button(f, QStringLiteral("Check%1").arg(11 + m), kSmileyTips[m - 1],
                              twips_rect(240 + 480 * (m - 1), 2040, 420, 400), icon, QSize(24, 24), QString::number(m));
     b->setCheckable(true);
@@ -252,12 +281,10 @@ void TrainingWindow::build_reply_frame() {
   set_colour(label8, QPalette::WindowText, kNavyColour);
 
   // The face is drawn under the two arrow buttons that overlap it.
-  image1_ =
-      place<QLabel>(f, QStringLiteral("Image1"), QStringLiteral("Смайлик ответа"), twips_rect(120, 840, 705, 645));
+  image1_ = new PictureBox(true, f);
+  name_control(image1_, QStringLiteral("Image1"), QStringLiteral("Смайлик ответа"));
+  image1_->setGeometry(twips_rect(120, 840, 705, 645));
   image1_->setFrameShape(QFrame::Box);
-  image1_->setScaledContents(true);
-  image1_->setAlignment(Qt::AlignCenter);
-  image1_->setWordWrap(true);
   command4_ = picture_button(f, QStringLiteral("Command4"), QStringLiteral("Следующее настроение ответа"),
                              twips_rect(120, 650, 705, 245), picture(QStringLiteral("arrow_up.png")), QSize(35, 10),
                              QStringLiteral("▲"));
@@ -267,10 +294,11 @@ void TrainingWindow::build_reply_frame() {
   connect(command4_, &QToolButton::clicked, this, &TrainingWindow::ReplyMoodUp);
   connect(command5_, &QToolButton::clicked, this, &TrainingWindow::ReplyMoodDown);
 
-  picture3_ = place<QLabel>(f, QStringLiteral("Picture3"), QString(), twips_rect(3480, 160, 420, 400));
+  picture3_ = new PictureBox(false, f);
+  name_control(picture3_, QStringLiteral("Picture3"), QString());
+  picture3_->setGeometry(twips_rect(3480, 160, 420, 400));
   picture3_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picture3_->setLineWidth(2);
-  picture3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label7_ = label(f, QStringLiteral("Label7"), kNotReady, twips_rect(4200, 240, 3015, 255));
   label(f, QStringLiteral("Label6"), QStringLiteral("Поле ввода ответа"), twips_rect(2760, 600, 1575, 255));
   text2_ = text_box(f, QStringLiteral("Text2"), QStringLiteral("Поле ввода ответа"), twips_rect(840, 840, 5175, 615));
@@ -750,16 +778,9 @@ void TrainingWindow::set_light(int light) {
                                      QStringLiteral("Жёлтый свет: ответы уже есть")};
   static const QColor colours[] = {Qt::red, Qt::green, Qt::yellow};
   picture3_->setAccessibleName(captions[light]);
-  picture3_->setProperty("light", light);
   const QIcon icon = picture(QLatin1String(names[light]));
-  if (icon.isNull()) {
-    picture3_->clear();
-    picture3_->setAutoFillBackground(true);
-    set_colour(picture3_, QPalette::Window, colours[light]);
-  } else {
-    picture3_->setAutoFillBackground(false);
-    picture3_->setPixmap(icon.pixmap(QSize(24, 24), devicePixelRatioF()));
-  }
+  picture3_->set_picture(icon.isNull() ? QPixmap() : icon.pixmap(QSize(24, 24), devicePixelRatioF()), QString(),
+                         colours[light]);
 }
 
 void TrainingWindow::set_status(const QString& text) {
@@ -771,12 +792,7 @@ void TrainingWindow::show_reply_face() {
   const int mood = state_.reply_mood_choice;
   image1_->setAccessibleName(QStringLiteral("Смайлик ответа: ") + mood_caption(mood));
   const QIcon icon = picture(face_picture(mood));
-  if (icon.isNull()) {
-    image1_->clear();
-    image1_->setText(mood_caption(mood));
-  } else {
-    image1_->setPixmap(icon.pixmap(QSize(24, 24), 2.0));
-  }
+  image1_->set_picture(icon.isNull() ? QPixmap() : icon.pixmap(QSize(24, 24), 2.0), mood_caption(mood));
 }
 
 void TrainingWindow::set_box_locked(QPlainTextEdit* box, bool locked) {

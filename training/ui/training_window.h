@@ -24,8 +24,9 @@ class QToolButton;
 namespace talven {
 
 namespace training_ui {
+class PictureBox;
 class ProgressBox;
-}
+}  // namespace training_ui
 
 // What the window remembers between two events; everything else is in the
 // training base. Each opening starts from a fresh one.
@@ -132,9 +133,9 @@ class TrainingWindow : public QWidget {
   QPushButton* command1_ = nullptr;
 
   QToolButton* command4_ = nullptr;
-  QLabel* image1_ = nullptr;
+  training_ui::PictureBox* image1_ = nullptr;
   QToolButton* command5_ = nullptr;
-  QLabel* picture3_ = nullptr;
+  training_ui::PictureBox* picture3_ = nullptr;
   QLabel* label7_ = nullptr;
   QPlainTextEdit* text2_ = nullptr;
   QPushButton* command3_ = nullptr;
