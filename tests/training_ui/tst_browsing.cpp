@@ -1,5 +1,7 @@
 // The reply view, deletion of replies and phrases, and the analysis button.
+#include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
 
 #include "training/ui/training_widgets.h"
@@ -50,6 +52,8 @@ class TestBrowsing : public QObject {
   void deletePhraseLeavesTheLongerKey();
   void analysisThroughTheButton();
   void analysisInDeletionModeLeavesNoDeleteButtons();
+  void analysisEdges_data();
+  void analysisEdges();
   void everyControlIsNamed();
 };
 
@@ -236,6 +240,35 @@ void TestBrowsing::analysisInDeletionModeLeavesNoDeleteButtons() {
   QCOMPARE(d.window->state().reply_count(), 1);
   QCOMPARE(shown(d, kRemoveButtons), QList<bool>(3, false));
   QCOMPARE(d.base().first(), "101Пока||x1");
+}
+
+void TestBrowsing::analysisEdges_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<bool>("unwritable");
+  QTest::newRow("empty base") << QStringList{} << false;
+  QTest::newRow("blank line only") << QStringList{""} << false;
+  QTest::newRow("sorted base cannot be written") << QStringList{"101привет||a1"} << true;
+}
+
+void TestBrowsing::analysisEdges() {
+  QFETCH(QStringList, lines);
+  QFETCH(bool, unwritable);
+  WindowDriver d(TrainingWindow::Mode::School);
+  d.write_base(lines);
+  if (unwritable) QVERIFY(QDir().mkpath(d.persona.path(paths::base(1))));
+  QVERIFY(d.open());
+  d.click("Command11");
+
+  QVERIFY(d.get<training_ui::ProgressBox>("Picture5")->full());
+  QCOMPARE(d.text("Command11"), "Начать анализ");
+  QVERIFY(d.enabled("Frame1"));
+  QCOMPARE(d.base(), lines);
+  auto* message = d.get<QMessageBox>("Message");
+  // A failed analysis is not reported as finished, and the person is told why.
+  QCOMPARE(d.visible("Label12"), !unwritable);
+  QCOMPARE(message->isVisible(), unwritable);
+  if (unwritable) QVERIFY(message->text().contains(paths::base(1)));
+  if (!unwritable) QCOMPARE(d.persona.lines(paths::base(1)), QStringList{});
 }
 
 void TestBrowsing::everyControlIsNamed() {
