@@ -24,6 +24,7 @@ class TestTeaching : public QObject {
   void releasedSmileyFallsBackToTheFirst();
   void phraseWithRepliesShowsTheFirstThree();
   void firstReplyAppendsAndDuplicatesAreDropped();
+  void moreThanAHundredReplies();
   void replyMoodCycles();
   void typedText_data();
   void typedText();
@@ -149,6 +150,20 @@ void TestTeaching::phraseWithRepliesShowsTheFirstThree() {
 
   d.scroll()->setValue(3);
   QCOMPARE(d.rows(), (QStringList{"3 c Бурное веселье", "4 d Злоба и обида", "5 e Ухмылка"}));
+}
+
+// The record format has no cap on replies, so neither has the window.
+void TestTeaching::moreThanAHundredReplies() {
+  WindowDriver d;
+  QStringList items;
+  for (int i = 100; i >= 1; --i) items << QStringLiteral("ответ %1").arg(i) + QLatin1Char('1');
+  d.write_base({"101Как дела?||" + items.join(QLatin1Char('|'))});
+  QVERIFY(d.open());
+  d.accept_phrase("Как дела?", 1);
+  d.accept_reply("ответ 101");
+  QCOMPARE(d.text("Label7"), "Имеется уже готовых ответов: 101");
+  QCOMPARE(d.base(), (QStringList{"101Как дела?||ответ 1011|" + items.join(QLatin1Char('|'))}));
+  QCOMPARE(d.rows().first(), "1 ответ 101 Нормально");
 }
 
 void TestTeaching::firstReplyAppendsAndDuplicatesAreDropped() {

@@ -47,7 +47,6 @@ const QString kAnalyseCaption = QStringLiteral("Начать анализ");
 const QString kAnalysingCaption = QStringLiteral("Идет анализ");
 
 // A record never holds more replies than the window's list has room for.
-constexpr int kMaxReplies = 100;
 constexpr int kProgressWidth = 5000;
 
 enum Light { kRedLight, kGreenLight, kYellowLight };
@@ -586,9 +585,7 @@ void TrainingWindow::AcceptReply() {
 
   const QString item = reply + mood_code(state_.reply_mood_choice);
   bool duplicate = state_.reply_list.contains(item);
-  if (!duplicate && state_.reply_count() >= kMaxReplies) {
-    show_messages({QStringLiteral("У этой фразы уже %1 ответов; новый ответ не записан.").arg(kMaxReplies)});
-  } else if (!duplicate) {
+  if (!duplicate) {
     switch (add_reply(root_, key, item, &problems_)) {
       case AddReplyResult::Added:
         state_.reply_list.prepend(item);

@@ -1,1 +1,0 @@
-// The main window's library; its windows land here.
