@@ -1,0 +1,41 @@
+#pragma once
+// Form3, the character card: the persona's face, the three lines of
+// Person/pers.tv3 and the size of the training base.
+#include <QString>
+#include <QWidget>
+
+#include "common/problems.h"
+
+class QFrame;
+class QLabel;
+
+namespace talven {
+
+// "В базе 12 выражений." for 12 lines.
+QString training_base_caption(qsizetype lines);
+
+class CardWindow : public QWidget {
+  Q_OBJECT
+ public:
+  CardWindow(const QString& root, Problems* problems, QWidget* parent = nullptr);
+
+ signals:
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillCard();
+
+  const QString root_;
+  Problems* problems_;
+  QFrame* frame1_ = nullptr;
+  QLabel* image1_ = nullptr;
+  QLabel* labels_[4] = {};
+};
+
+}  // namespace talven

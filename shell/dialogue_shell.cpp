@@ -1,0 +1,85 @@
+#include "shell/dialogue_shell.h"
+
+#include "common/dialogue_log.h"
+#include "common/handover_file.h"
+#include "common/settings_file.h"
+#include "emotion/mood_probabilities.h"
+
+namespace talven {
+
+std::optional<Layout> layout_for_mode(qint32 text_only) {
+  if (text_only == 0) return Layout::Normal;
+  if (text_only == 1) return Layout::TextOnly;
+  return std::nullopt;
+}
+
+quint32 next_pulse_colour(quint32 colour) {
+  constexpr int n = sizeof kPulseColours / sizeof kPulseColours[0];
+  for (int i = 0; i < n; ++i) {
+    if (kPulseColours[i] == colour) return kPulseColours[(i + 1) % n];
+  }
+  return colour;
+}
+
+void DialogueShell::apply_display_mode(qint32 text_only) {
+  if (const auto layout = layout_for_mode(text_only)) layout_ = *layout;
+}
+
+void DialogueShell::StartUp() {
+  DialogueState& st = ctx_.state;
+  const Settings settings = read_settings(ctx_.root, ctx_.problems);
+  st.text_only = settings.text_only;
+  st.user_name = settings.user_name;
+  apply_display_mode(st.text_only);
+  clear_dialogue_log(ctx_.root, ctx_.problems);
+  ctx_.timers.disable(TimerId::Timer4);
+  // All of them: a phrase beyond any fixed count could otherwise never be
+  // said again in a later dialogue.
+  st.clear_used_marks();
+}
+
+void DialogueShell::MoodTick(const Clock& clock) {
+  RunMoodTimer(ctx_.state, ctx_.root, clock, ctx_.random, ctx_.problems);
+  if (ctx_.timers.interval(TimerId::Timer1) != kMoodIntervalMs)
+    ctx_.timers.set_interval(TimerId::Timer1, kMoodIntervalMs);
+}
+
+void DialogueShell::ToggleDisplayMode() {
+  DialogueState& st = ctx_.state;
+  const Settings settings = read_settings(ctx_.root, ctx_.problems);
+  st.text_only = settings.text_only;
+  st.user_name = settings.user_name;
+  if (st.text_only != 0 && st.text_only != 1) return;
+  const qint32 next = st.text_only == 0 ? 1 : 0;
+  apply_display_mode(next);
+  write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems);
+}
+
+void DialogueShell::NewDialogue() {
+  ScreenModel& screen = ctx_.screen;
+  screen.text10.clear();
+  for (QString& line : ctx_.state.transcript_lines) line.clear();
+  screen.image1_picture.clear();
+  screen.image10_picture.clear();
+  ctx_.timers.enable(TimerId::Timer3);
+  ctx_.timers.enable(TimerId::Timer4);
+  ctx_.timers.disable(TimerId::Timer5);
+  for (int i = 1; i <= 8; ++i) screen.transcript_boxes[i] = ctx_.state.transcript_lines[i];
+}
+
+bool DialogueShell::TeachLine(int line) {
+  if (line < 1 || line > 8) return false;
+  ScreenModel& screen = ctx_.screen;
+  const QString text = screen.transcript_boxes[line];
+  if (text.isEmpty()) return false;
+  screen.window_enabled = false;
+  // Without the hand-over file the training window would open on nothing.
+  if (!write_handover(ctx_.root, ctx_.state.transcript_codes[line], text, ctx_.problems)) {
+    screen.window_enabled = true;
+    return false;
+  }
+  screen.text10.clear();
+  return true;
+}
+
+}  // namespace talven

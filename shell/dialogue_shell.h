@@ -1,0 +1,64 @@
+#pragma once
+// The main window's own decisions, apart from any widget: the start-up step,
+// the display modes, a new dialogue, the pulse, handing a transcript line to
+// the training window, and the disabling around child windows. The window
+// calls these and then draws the screen model and the layout.
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+#include "common/clock.h"
+#include "engine/context.h"
+
+namespace talven {
+
+enum class Layout { Normal, TextOnly };
+
+// Display mode 0 is the normal layout, 1 text only; any other value keeps the
+// present layout.
+std::optional<Layout> layout_for_mode(qint32 text_only);
+
+// The pulse indicator's colours (0xRRGGBB), lightest green first.
+inline constexpr quint32 kPulseColours[5] = {0xC0FFC0, 0x80FF80, 0x00FF00, 0x00C000, 0x008000};
+// The colour after `colour`; a colour outside the cycle stays.
+quint32 next_pulse_colour(quint32 colour);
+
+class DialogueShell {
+ public:
+  explicit DialogueShell(Context& ctx) : ctx_(ctx) {}
+
+  // Timer4: settings, display mode, empty log, every used mark cleared; the
+  // window loads the background picture afresh after it.
+  void StartUp();
+  // Timer1: the mood probabilities now, then every minute.
+  void MoodTick(const Clock& clock);
+  // Menu "Режим диалога".
+  void ToggleDisplayMode();
+  // Menu "Новый диалог".
+  void NewDialogue();
+  // Timer6.
+  void PulseStep() { pulse_colour_ = next_pulse_colour(pulse_colour_); }
+  // A click on transcript box `line` (1 = Text2 .. 8 = Text9). True when the
+  // hand-over file is written and the training window is to be shown; the
+  // main window is then disabled.
+  bool TeachLine(int line);
+
+  // Around every child window.
+  void ChildOpening() { ctx_.screen.window_enabled = false; }
+  void ChildClosed() { ctx_.screen.window_enabled = true; }
+
+  Layout layout() const { return layout_; }
+  quint32 pulse_colour() const { return pulse_colour_; }
+  void set_pulse_colour(quint32 colour) { pulse_colour_ = colour; }
+
+  static constexpr int kMoodIntervalMs = 60000;
+
+ private:
+  void apply_display_mode(qint32 text_only);
+
+  Context& ctx_;
+  Layout layout_ = Layout::Normal;
+  quint32 pulse_colour_ = kPulseColours[0];
+};
+
+}  // namespace talven

@@ -1,0 +1,44 @@
+#pragma once
+// What talven3's windows share: twips to pixels, the fonts standing in for
+// the designer's, colours, names for assistive technology, and pictures
+// loaded by file name that leave their place empty when missing.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace talven::look {
+
+// 1440 twips to the inch: 15 to a device-independent pixel.
+inline constexpr int kTwipsPerPixel = 15;
+int px(int twips);
+QRect twips_rect(int left, int top, int width, int height);
+
+enum class Face { Sans, Mono, Serif, Garamond, Gothic };
+// The named face, else the free one a person would take for it.
+QFont typeface(Face face, double points, bool bold = false, bool italic = false);
+
+inline QColor rgb(quint32 hex) { return QColor::fromRgb(static_cast<QRgb>(hex)); }
+void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+void fill(QWidget* widget, const QColor& colour);
+
+// The designer name as object name and accessible description, and a
+// Russian name that says what the control is or shows.
+void name_control(QWidget* widget, const QString& designer_name, const QString& accessible_name);
+
+// Loads the file (a persona path or a ":/pictures/" resource) into the
+// label; a missing or unreadable file leaves it empty. An empty name clears.
+void show_picture(QLabel* label, const QString& file);
+
+// The flat, bevelled look the windows' colours and frames were chosen for,
+// for the window and every control in it.
+void use_classic_style(QWidget* window);
+
+// Centres a top-level window on its screen.
+void centre_on_screen(QWidget* window);
+
+}  // namespace talven::look

@@ -1,0 +1,487 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "common/mood.h"
+#include "common/paths.h"
+#include "emotion/ui/mood_chart_window.h"
+#include "engine/take_turn.h"
+#include "initiative/remarks.h"
+#include "shell/about_window.h"
+#include "shell/card_window.h"
+#include "shell/look.h"
+#include "shell/name_prompt.h"
+#include "training/ui/training_window.h"
+
+static void register_pictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace talven {
+
+using namespace look;
+
+namespace {
+
+constexpr int kClientWidth = 7380;
+constexpr int kClientHeight = 5205;
+constexpr int kNarrowText = 4095;
+constexpr int kWideText = 7160;
+
+const QColor kFormColour(192, 192, 255);
+
+bool is_menu_key(const QKeyEvent* key) {
+  if (key->modifiers() != Qt::ControlModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_N:
+    case Qt::Key_R:
+    case Qt::Key_Y:
+    case Qt::Key_Q:
+    case Qt::Key_A:
+    case Qt::Key_B:
+    case Qt::Key_H: return true;
+    default: return false;
+  }
+}
+
+QLabel* image(QWidget* parent, const QString& name, const QString& accessible, const QRect& place, bool framed) {
+  auto* label = new QLabel(parent);
+  name_control(label, name, accessible);
+  label->setGeometry(place);
+  label->setScaledContents(true);
+  if (framed) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+  }
+  return label;
+}
+
+QFrame* picture_box(QWidget* parent, const QString& name, const QString& accessible, const QRect& place,
+                    const QColor& colour) {
+  auto* box = new QFrame(parent);
+  name_control(box, name, accessible);
+  box->setGeometry(place);
+  fill(box, colour);
+  return box;
+}
+
+void set_width(QWidget* widget, int twips) { widget->resize(px(twips), widget->height()); }
+
+}  // namespace
+
+bool EntryBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && is_menu_key(static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
+void EntryBox::keyPressEvent(QKeyEvent* event) {
+  int code = 0;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter)
+    code = kEnterKey;
+  else if (!event->text().isEmpty())
+    code = event->text().at(0).unicode();
+  if (code > 0) emit typed(code);
+  if (enter) return;
+  QLineEdit::keyPressEvent(event);
+}
+
+void TranscriptBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+void TranscriptBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    emit clicked();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void Backdrop::set_picture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+void Backdrop::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kFormColour);
+  if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
+}
+
+MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, bool live_timers, QWidget* parent)
+    : QMainWindow(parent),
+      root_(root),
+      random_(random ? *random : static_cast<Random&>(system_random_)),
+      clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
+      timers_(new QtTimers(this)),
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_},
+      shell_(ctx_) {
+  register_pictures();
+  build();
+  connect(timers_, &QtTimers::fired, this, &MainWindow::tick);
+  timers_->set_live(live_timers);
+}
+
+MainWindow::~MainWindow() {
+  // The chart window holds a reference to the clock; it goes first.
+  delete child_.data();
+}
+
+void MainWindow::build() {
+  name_control(this, QStringLiteral("form1"), QStringLiteral("TALVEN3, окно беседы"));
+  setWindowTitle(QStringLiteral(" TALVEN3"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFont(typeface(Face::Sans, 8.25));
+
+  backdrop_ = new Backdrop(this);
+  name_control(backdrop_, QStringLiteral("client"), QStringLiteral("Фон окна беседы"));
+  backdrop_->setFixedSize(px(kClientWidth), px(kClientHeight));
+  setCentralWidget(backdrop_);
+  QWidget* c = backdrop_;
+
+  // Pictures and labels lie under the boxes and buttons, as they would on a
+  // form; the wide text boxes of the text-only mode cover the face titles.
+  image3_ =
+      image(c, QStringLiteral("Image3"), QStringLiteral("Пустая картинка"), twips_rect(4440, 240, 255, 255), false);
+  image3_->hide();
+  image10_ =
+      image(c, QStringLiteral("Image10"), QStringLiteral("Лицо TALVEN"), twips_rect(4800, 240, 2295, 1935), true);
+  image1_ = image(c, QStringLiteral("Image1"), QStringLiteral("Твоё лицо"), twips_rect(4800, 3120, 2295, 1935), true);
+  image2_ = image(c, QStringLiteral("Image2"), QStringLiteral("Лицо вместо реплики"),
+                  twips_rect(1440, 2520, 1455, 1215), false);
+  image2_->hide();
+
+  const QFont title_font = typeface(Face::Sans, 13.5, true);
+  label1_ = new QLabel(QStringLiteral("Это TALVEN"), c);
+  name_control(label1_, QStringLiteral("Label1"), QStringLiteral("Это TALVEN"));
+  label1_->setGeometry(twips_rect(4920, 240, 2055, 375));
+  label2_ = new QLabel(QStringLiteral("А это ты"), c);
+  name_control(label2_, QStringLiteral("Label2"), QStringLiteral("А это ты"));
+  label2_->setGeometry(twips_rect(4920, 4680, 2055, 375));
+  for (QLabel* title : {label1_, label2_}) {
+    title->setFont(title_font);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  }
+
+  picture7_ = picture_box(c, QStringLiteral("Picture7"), QStringLiteral("Разделитель"), twips_rect(4440, 240, 15, 4935),
+                          QColor(64, 64, 64));
+
+  for (int i = 0; i < 8; ++i) {
+    auto* box = new TranscriptBox(c);
+    name_control(box, QStringLiteral("Text%1").arg(i + 2), QStringLiteral("Строка разговора %1").arg(i + 1));
+    box->setGeometry(twips_rect(120, 240 + 240 * i, kNarrowText, 285));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::TabFocus);
+    set_colour(box, QPalette::Base, QColor(192, 192, 192));
+    connect(box, &TranscriptBox::clicked, this, [this, i] { TranscriptClicked(i + 1); });
+    transcript_[i] = box;
+  }
+
+  text10_ = new QPlainTextEdit(c);
+  name_control(text10_, QStringLiteral("Text10"), QStringLiteral("Текущая реплика"));
+  text10_->setGeometry(twips_rect(120, 2400, kNarrowText, 1455));
+  text10_->setReadOnly(true);
+  text10_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text10_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  set_colour(text10_, QPalette::Base, QColor(224, 224, 224));
+
+  for (int mood = 1; mood <= kMoodCount; ++mood) {
+    auto* button = new QToolButton(c);
+    name_control(button, QStringLiteral("Command%1").arg(mood), mood_caption(mood));
+    button->setToolTip(mood_caption(mood));
+    button->setGeometry(twips_rect(240 + 480 * (mood - 1), 3960, 420, 400));
+    const QString picture = QStringLiteral(":/pictures/smiley_green_%1.png").arg(mood);
+    if (QFileInfo::exists(picture)) button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(24, 24));
+    // A click leaves the typing in the entry box; Tab still reaches the buttons.
+    button->setFocusPolicy(Qt::TabFocus);
+    connect(button, &QToolButton::clicked, this, [this, mood] { Smiley(mood); });
+    smileys_[mood - 1] = button;
+  }
+
+  text1_ = new EntryBox(c);
+  name_control(text1_, QStringLiteral("Text1"), QStringLiteral("Поле ввода"));
+  text1_->setGeometry(twips_rect(120, 4440, kNarrowText, 735));
+  text1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  connect(text1_, &EntryBox::typed, this, &MainWindow::EntryKey);
+
+  picture1_ = picture_box(c, QStringLiteral("Picture1"), QStringLiteral("Индикатор пульса"),
+                          twips_rect(7220, 80, 135, 135), rgb(kPulseColours[0]));
+  for (int i = 0; i < 5; ++i) {
+    QFrame* holder = picture_box(c, QStringLiteral("Picture%1").arg(i + 2), QStringLiteral("Цвет пульса %1").arg(i + 1),
+                                 twips_rect(7200, 240 + 240 * i, 135, 135), rgb(kPulseColours[i]));
+    holder->hide();
+  }
+
+  build_menus();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  use_classic_style(this);
+
+  notice_ = new QMessageBox(QMessageBox::Information, QStringLiteral("TALVEN3"), QString(), QMessageBox::Ok, this);
+  name_control(notice_, QStringLiteral("notice"), QStringLiteral("Сообщения о файлах"));
+  notice_->setWindowModality(Qt::NonModal);
+  notice_->setAttribute(Qt::WA_ShowWithoutActivating);
+
+  setTabOrder(text1_, smileys_[0]);
+  text1_->setFocus();
+  draw();
+}
+
+QAction* MainWindow::add_item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                              void (MainWindow::*handler)()) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, handler);
+  return action;
+}
+
+void MainWindow::build_menus() {
+  QMenuBar* bar = menuBar();
+  name_control(bar, QStringLiteral("menu"), QStringLiteral("Меню"));
+
+  QMenu* file = bar->addMenu(QStringLiteral("ФАЙЛ"));
+  name_control(file, QStringLiteral("name"), QStringLiteral("ФАЙЛ"));
+  add_item(file, QStringLiteral("new"), QStringLiteral("Новый диалог"), QKeySequence(Qt::CTRL | Qt::Key_N),
+           &MainWindow::NewDialogue);
+  add_item(file, QStringLiteral("still"), QStringLiteral("Режим диалога"), QKeySequence(Qt::CTRL | Qt::Key_R),
+           &MainWindow::ToggleDisplayMode);
+  add_item(file, QStringLiteral("firstname"), QStringLiteral("Имя"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+           &MainWindow::OpenNamePrompt);
+  add_item(file, QStringLiteral("exit"), QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+           &MainWindow::Exit);
+
+  QMenu* persona = bar->addMenu(QStringLiteral("ЛИЧНОСТЬ"));
+  name_control(persona, QStringLiteral("character_general"), QStringLiteral("ЛИЧНОСТЬ"));
+  add_item(persona, QStringLiteral("character_see"), QStringLiteral("Просмотреть характер TALVEN"),
+           QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::OpenCard);
+  add_item(persona, QStringLiteral("character_hist"), QStringLiteral("Просмотреть влияние взаимоотношений"),
+           QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::OpenMoodChart);
+
+  QMenu* help = bar->addMenu(QStringLiteral("ПОМОЩЬ"));
+  name_control(help, QStringLiteral("hren"), QStringLiteral("ПОМОЩЬ"));
+  add_item(help, QStringLiteral("help"), QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_H),
+           &MainWindow::OpenAbout);
+}
+
+void MainWindow::tick(TimerId id) {
+  sync_entry();
+  switch (id) {
+    case TimerId::Timer4:
+      shell_.StartUp();
+      load_background();
+      draw();
+      break;
+    case TimerId::Timer1:
+      shell_.MoodTick(clock_);
+      show_new_problems();
+      break;
+    case TimerId::Timer3:
+      OpeningRemark(ctx_);
+      draw();
+      break;
+    case TimerId::Timer5:
+      IdleRemark(ctx_);
+      draw();
+      break;
+    case TimerId::Timer6:
+      shell_.PulseStep();
+      draw_pulse();
+      show_new_problems();
+      break;
+    case TimerId::Timer2: Exit(); break;
+  }
+}
+
+void MainWindow::report_problems(const QStringList& messages) {
+  for (const QString& message : messages) problems_.report(message);
+  show_new_problems();
+}
+
+void MainWindow::EntryKey(int code) {
+  if (!taking_input()) return;
+  sync_entry();
+  OnEntryKey(ctx_, code);
+  draw(code == kEnterKey);
+}
+
+void MainWindow::Smiley(int mood) {
+  if (!taking_input()) return;
+  sync_entry();
+  OnSmiley(ctx_, mood);
+  draw();
+}
+
+void MainWindow::TranscriptClicked(int line) {
+  if (!taking_input()) return;
+  sync_entry();
+  if (!shell_.TeachLine(line)) {
+    draw(false);
+    return;
+  }
+  draw(false);
+  show_child(new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this));
+}
+
+void MainWindow::NewDialogue() {
+  if (!taking_input()) return;
+  sync_entry();
+  shell_.NewDialogue();
+  draw();
+}
+
+void MainWindow::ToggleDisplayMode() {
+  if (!taking_input()) return;
+  sync_entry();
+  shell_.ToggleDisplayMode();
+  draw(false);
+}
+
+template <typename Window>
+void MainWindow::show_child(Window* window) {
+  child_ = window;
+  connect(window, &Window::closed, this, &MainWindow::child_closed);
+  window->setEnabled(true);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  show_new_problems();
+}
+
+void MainWindow::begin_child() {
+  sync_entry();
+  shell_.ChildOpening();
+  draw(false);
+}
+
+void MainWindow::OpenNamePrompt() {
+  if (!taking_input()) return;
+  begin_child();
+  show_child(new NamePrompt(root_, &problems_, this));
+}
+
+void MainWindow::OpenCard() {
+  if (!taking_input()) return;
+  begin_child();
+  show_child(new CardWindow(root_, &problems_, this));
+}
+
+void MainWindow::OpenMoodChart() {
+  if (!taking_input()) return;
+  begin_child();
+  auto* chart = new MoodChartWindow(root_, clock_, this);
+  chart->set_problems(&problems_);
+  show_child(chart);
+}
+
+void MainWindow::OpenAbout() {
+  if (!taking_input()) return;
+  begin_child();
+  show_child(new AboutWindow(root_, this));
+}
+
+void MainWindow::child_closed() {
+  if (child_) child_->deleteLater();
+  child_ = nullptr;
+  sync_entry();
+  shell_.ChildClosed();
+  draw(false);
+  if (!isHidden()) {
+    activateWindow();
+    text1_->setFocus();
+  }
+}
+
+void MainWindow::Exit() { close(); }
+
+void MainWindow::sync_entry() { screen_.text1 = text1_->text(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (child_) child_->close();
+  timers_->set_live(false);
+  notice_->hide();
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::load_background() {
+  QPixmap picture;
+  const QString file = paths::in(root_, paths::kBackground);
+  if (QFileInfo::exists(file)) picture.load(file);
+  backdrop_->set_picture(picture);
+}
+
+void MainWindow::draw_picture(QLabel* label, const QString& name, QString& drawn, bool reload) {
+  if (!reload && name == drawn) return;
+  drawn = name;
+  show_picture(label, name.isEmpty() ? QString() : paths::in(root_, name));
+}
+
+void MainWindow::draw(bool reload_pictures) {
+  const ScreenModel& s = screen_;
+  for (int i = 1; i <= 8; ++i) {
+    TranscriptBox* box = transcript_[i - 1];
+    if (box->text() != s.transcript_boxes[i]) {
+      box->setText(s.transcript_boxes[i]);
+      box->setCursorPosition(0);
+    }
+  }
+  if (text10_->toPlainText() != s.text10) text10_->setPlainText(s.text10);
+  text10_->setVisible(s.text10_visible);
+  draw_picture(image2_, s.image2_picture, drawn_image2_, reload_pictures);
+  image2_->setVisible(s.image2_visible);
+  draw_picture(image1_, s.image1_picture, drawn_image1_, reload_pictures);
+  draw_picture(image10_, s.image10_picture, drawn_image10_, reload_pictures);
+  if (text1_->text() != s.text1) text1_->setText(s.text1);
+  text1_->setEnabled(s.text1_enabled);
+  apply_layout();
+
+  if (isEnabled() != s.window_enabled) {
+    setEnabled(s.window_enabled);
+    // Disabling a window disables its child windows with it; those stay usable.
+    if (!s.window_enabled) {
+      if (child_) child_->setEnabled(true);
+      notice_->setEnabled(true);
+    }
+  }
+  draw_pulse();
+  show_new_problems();
+}
+
+void MainWindow::apply_layout() {
+  const bool faces = shell_.layout() == Layout::Normal;
+  for (QWidget* w : {static_cast<QWidget*>(image1_), static_cast<QWidget*>(image10_), static_cast<QWidget*>(picture7_)})
+    w->setVisible(faces);
+  for (QToolButton* b : smileys_) b->setVisible(faces);
+  const int width = faces ? kNarrowText : kWideText;
+  set_width(text1_, width);
+  set_width(text10_, width);
+  for (TranscriptBox* box : transcript_) set_width(box, width);
+}
+
+void MainWindow::draw_pulse() { fill(picture1_, rgb(shell_.pulse_colour())); }
+
+void MainWindow::show_new_problems() {
+  if (!problems_.has_new()) return;
+  const QString fresh = problems_.take_new().join(QLatin1Char('\n'));
+  const QString old = notice_->isVisible() ? notice_->text() : QString();
+  notice_->setText(old.isEmpty() ? fresh : old + QLatin1Char('\n') + fresh);
+  notice_->setEnabled(true);
+  notice_->show();
+}
+
+}  // namespace talven

@@ -1,0 +1,171 @@
+#pragma once
+// form1, talven3's main window.
+//   MainWindow owns DialogueState + ScreenModel + QtTimers + Random + Clock + Problems; a Context binds them.
+//   Each event becomes one call: OnEntryKey / OnSmiley (engine), OpeningRemark / IdleRemark (initiative),
+//   DialogueShell (start-up, modes, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
+//   After the call draw() copies the ScreenModel and the shell's Layout into the widgets.
+//   Child windows (Form2, Form3, Form4, Form5, Obuchenie) open after the window disabled itself and enable it on
+//   closing.
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "common/clock.h"
+#include "common/dialogue_state.h"
+#include "common/problems.h"
+#include "common/random.h"
+#include "engine/context.h"
+#include "engine/screen_model.h"
+#include "shell/dialogue_shell.h"
+#include "shell/qt_timers.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMessageBox;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace talven {
+
+// Text1: reports every typed key's character code before the box takes it;
+// the menu's Ctrl shortcuts win over the box's own.
+class EntryBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  using QLineEdit::QLineEdit;
+ signals:
+  void typed(int code);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Text2..Text9: read-only; a click (or Enter, Space) teaches the line.
+class TranscriptBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  using QLineEdit::QLineEdit;
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The client area: light blue under the background picture.
+class Backdrop : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  void set_picture(const QPixmap& picture);
+  const QPixmap& picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+};
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `root` is the persona directory. Without `random` and `clock` the window
+  // uses the system's; with `live_timers` false no timer ever fires and tests
+  // run the handlers through tick().
+  explicit MainWindow(const QString& root, Random* random = nullptr, const Clock* clock = nullptr,
+                      bool live_timers = true, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The handler of a timer's tick.
+  void tick(TimerId id);
+  // Messages gathered before the window existed (the persona's location).
+  void report_problems(const QStringList& messages);
+
+  DialogueState& state() { return state_; }
+  const ScreenModel& screen() const { return screen_; }
+  QtTimers& timers() { return *timers_; }
+  DialogueShell& shell() { return shell_; }
+  Problems& problems() { return problems_; }
+  // The open child window, if any.
+  QWidget* child_window() const { return child_; }
+  // The non-blocking box that shows the messages about files.
+  QMessageBox* notice() const { return notice_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build();
+  void build_menus();
+  QAction* add_item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                    void (MainWindow::*handler)());
+
+  // Events.
+  void EntryKey(int code);
+  void Smiley(int mood);
+  void TranscriptClicked(int line);
+  void NewDialogue();
+  void ToggleDisplayMode();
+  void OpenNamePrompt();
+  void OpenCard();
+  void OpenMoodChart();
+  void OpenAbout();
+  void Exit();
+
+  bool taking_input() const { return screen_.window_enabled; }
+  void begin_child();
+  template <typename Window>
+  void show_child(Window* window);
+  void child_closed();
+  void load_background();
+  // The entry box's text into the screen model, before every handler.
+  void sync_entry();
+
+  // Copies the screen model and the layout into the widgets; pictures are
+  // read from their files again when `reload_pictures` or their name changed.
+  void draw(bool reload_pictures = true);
+  void draw_picture(QLabel* label, const QString& name, QString& drawn, bool reload);
+  void apply_layout();
+  void draw_pulse();
+  void show_new_problems();
+
+  const QString root_;
+  SystemRandom system_random_;
+  SystemClock system_clock_;
+  Random& random_;
+  const Clock& clock_;
+  Problems problems_;
+  DialogueState state_;
+  ScreenModel screen_;
+  QtTimers* timers_ = nullptr;
+  Context ctx_;
+  DialogueShell shell_;
+
+  Backdrop* backdrop_ = nullptr;
+  EntryBox* text1_ = nullptr;
+  std::array<TranscriptBox*, 8> transcript_{};  // Text2..Text9
+  QPlainTextEdit* text10_ = nullptr;
+  QLabel* image1_ = nullptr;
+  QLabel* image2_ = nullptr;
+  QLabel* image3_ = nullptr;
+  QLabel* image10_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  std::array<QToolButton*, 8> smileys_{};  // Command1..Command8
+  QFrame* picture1_ = nullptr;
+  QFrame* picture7_ = nullptr;
+  QMessageBox* notice_ = nullptr;
+  QPointer<QWidget> child_;
+
+  QString drawn_image1_, drawn_image2_, drawn_image10_;
+};
+
+}  // namespace talven

@@ -1,0 +1,76 @@
+#include "shell/name_prompt.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "common/settings_file.h"
+#include "shell/look.h"
+
+namespace talven {
+
+using namespace look;
+
+NamePrompt::NamePrompt(const QString& root, Problems* problems, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), root_(root), problems_(problems) {
+  name_control(this, QStringLiteral("Form5"), QStringLiteral("Ввод имени"));
+  setWindowTitle(QStringLiteral("Имя"));
+  setFixedSize(px(4680), px(960));
+  fill(this, QColor(255, 192, 255));
+  setFont(typeface(Face::Sans, 8.25));
+
+  label1_ = new QLabel(QStringLiteral("Введи своё имя"), this);
+  name_control(label1_, QStringLiteral("Label1"), QStringLiteral("Введи своё имя"));
+  label1_->setGeometry(twips_rect(840, 120, 3015, 255));
+  label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label1_->setFont(typeface(Face::Mono, 8.25, true));
+  // A click on the title reaches the background and closes the prompt.
+
+  text1_ = new QLineEdit(this);
+  name_control(text1_, QStringLiteral("Text1"), QStringLiteral("Твоё имя"));
+  text1_->setGeometry(twips_rect(120, 480, 3735, 375));
+
+  command1_ = new QPushButton(QStringLiteral("Ввод"), this);
+  name_control(command1_, QStringLiteral("Command1"), QStringLiteral("Ввод"));
+  command1_->setGeometry(twips_rect(3960, 480, 615, 375));
+  command1_->setAutoDefault(false);
+  connect(command1_, &QPushButton::clicked, this, &NamePrompt::Save);
+  use_classic_style(this);
+}
+
+// The settings are read as the prompt opens, before it can take a click, so
+// the mode it writes back is always the one the file held.
+void NamePrompt::Fill() {
+  const Settings settings = read_settings(root_, problems_);
+  mode_read_ = settings.text_only;
+  text1_->setText(settings.user_name);
+  filled_ = true;
+}
+
+void NamePrompt::Save() {
+  write_settings(root_, Settings{mode_read_, text1_->text().trimmed()}, problems_);
+  close();
+}
+
+void NamePrompt::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (filled_) return;
+  Fill();
+  centre_on_screen(this);
+  text1_->setFocus();
+}
+
+void NamePrompt::closeEvent(QCloseEvent* event) {
+  const bool was_open = isVisible();
+  QWidget::closeEvent(event);
+  if (was_open) emit closed();
+}
+
+void NamePrompt::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  close();
+}
+
+}  // namespace talven

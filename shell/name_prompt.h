@@ -1,0 +1,43 @@
+#pragma once
+// Form5, the name prompt: shows the saved name and saves the edited one,
+// trimmed, with the display mode the settings file held when it opened.
+#include <QString>
+#include <QWidget>
+
+#include "common/problems.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talven {
+
+class NamePrompt : public QWidget {
+  Q_OBJECT
+ public:
+  NamePrompt(const QString& root, Problems* problems, QWidget* parent = nullptr);
+
+  qint32 mode_read() const { return mode_read_; }
+
+ signals:
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Fill();
+  void Save();
+
+  const QString root_;
+  Problems* problems_;
+  qint32 mode_read_ = 0;
+  bool filled_ = false;
+  QLabel* label1_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+};
+
+}  // namespace talven
