@@ -79,7 +79,7 @@ AboutWindow::AboutWindow(const QString& root, QWidget* parent)
        QColor(0, 0, 255), left, true},
       {"Label2", twips_rect(2880, 480, 2415, 255), QStringLiteral("искусственный собеседник."),
        typeface(Face::Gothic, 8.25), QColor(0, 0, 192), left, true},
-      {"Label3", twips_rect(2880, 960, 2655, 495), QStringLiteral("Программа на C++ и Qt 6 (Версия от 12.04.2003г.)"),
+      {"Label3", twips_rect(2880, 960, 2655, 495), QStringLiteral("Программа на C++ и Qt 6\n(Версия от 12.04.2003г.)"),
        typeface(Face::Sans, 8.25), Qt::black, left, false},
       {"Label4", twips_rect(2880, 1560, 2655, 495),
        QStringLiteral("Файлы программы: в её исходном дереве, а после установки в папке"), typeface(Face::Sans, 8.25),

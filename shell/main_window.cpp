@@ -411,6 +411,13 @@ void MainWindow::Exit() { close(); }
 
 void MainWindow::sync_entry() { screen_.text1 = text1_->text(); }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  centre_on_screen(this);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (child_) child_->close();
   timers_->set_live(false);

@@ -100,6 +100,7 @@ class MainWindow : public QMainWindow {
   QMessageBox* notice() const { return notice_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -164,6 +165,7 @@ class MainWindow : public QMainWindow {
   QFrame* picture7_ = nullptr;
   QMessageBox* notice_ = nullptr;
   QPointer<QWidget> child_;
+  bool placed_ = false;
 
   QString drawn_image1_, drawn_image2_, drawn_image10_;
 };

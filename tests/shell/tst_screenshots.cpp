@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/persona_location.h"
 #include "shell/about_window.h"
 #include "shell/card_window.h"
 #include "shell/name_prompt.h"
@@ -30,12 +31,12 @@ class ScreenshotTest : public QObject {
   void form1() {
     QFETCH(int, mode);
     QFETCH(QString, file);
-    ShellFixture f;
-    f.persona.copy_bundled();
-    f.settings(mode, QStringLiteral("Маша"));
+    TempPersona persona;
+    persona.copy_bundled();
+    persona.write_lines(paths::kSettings, {number_item_text(mode), QStringLiteral("Маша")});
     SystemRandom random;
     SystemClock clock;
-    MainWindow window(f.persona.root(), &random, &clock, false);
+    MainWindow window(persona.root(), &random, &clock, false);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.tick(TimerId::Timer4);
@@ -49,13 +50,14 @@ class ScreenshotTest : public QObject {
   }
 
   void small_windows() {
-    ShellFixture f;
-    f.persona.copy_bundled();
-    f.settings(0, QStringLiteral("Маша"));
+    TempPersona persona;
+    persona.copy_bundled();
+    persona.write_lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
     Problems problems;
-    AboutWindow about(f.persona.root());
-    CardWindow card(f.persona.root(), &problems);
-    NamePrompt prompt(f.persona.root(), &problems);
+    // Where the persona lives for a person who installed the program.
+    AboutWindow about(own_persona_directory());
+    CardWindow card(persona.root(), &problems);
+    NamePrompt prompt(persona.root(), &problems);
     for (auto [window, file] :
          {std::pair<QWidget*, const char*>{&about, "form2.png"}, {&card, "form3.png"}, {&prompt, "form5.png"}}) {
       window->show();
