@@ -1,13 +1,18 @@
 #include "common/line_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <thread>
 
 #include "common/arithmetic.h"
 #include "common/cp1251.h"
@@ -48,7 +53,78 @@ bool write_with_flags(const QString& path, const QByteArray& bytes, QIODevice::O
   return true;
 }
 
+enum class Lock { Held, Busy, Unsupported };
+
+// An exclusive flock on `fd`, waiting up to kLockWaitMs for another holder.
+Lock lock_exclusive(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Lock::Unsupported;
+    if (std::chrono::steady_clock::now() >= deadline) return Lock::Busy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool same_file(int fd, const QByteArray& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Opens the work file locked. A writer that waited may find the file it
+// locked already renamed over the target by the writer before it: the name
+// then stands for another file or none, and it opens the name again.
+int open_locked_work_file(const QByteArray& work, QString* error) {
+  for (;;) {
+    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (error) *error = errno_text();
+      return -1;
+    }
+    const Lock lock = lock_exclusive(fd);
+    if (lock == Lock::Busy) {
+      ::close(fd);
+      if (error) *error = EditLock::busy_text();
+      return -1;
+    }
+    if (lock == Lock::Unsupported || same_file(fd, work)) return fd;
+    ::close(fd);
+  }
+}
+
+bool write_all(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
 }  // namespace
+
+EditLock::EditLock(const QString& file_path) {
+  const QByteArray dir = QFile::encodeName(QFileInfo(file_path).absolutePath());
+  fd_ = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    held_ = true;  // no directory yet: nothing another program could be editing
+    return;
+  }
+  held_ = lock_exclusive(fd_) != Lock::Busy;
+}
+
+EditLock::~EditLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+QString EditLock::busy_text() { return QStringLiteral("файл занят другой программой"); }
 
 LineReader LineReader::open(const QString& path) {
   QFile file(path);
@@ -88,15 +164,19 @@ QString LineReader::read_text_item() {
     while (!at_line_end() && text_.at(pos_) != u'"') ++pos_;
     QString item = text_.mid(start, pos_ - start);
     while (!at_line_end() && text_.at(pos_) != u',') ++pos_;
-    if (!at_end() && text_.at(pos_) == u',') ++pos_;
-    else consume_line_end();
+    if (!at_end() && text_.at(pos_) == u',')
+      ++pos_;
+    else
+      consume_line_end();
     return item;
   }
   const qsizetype start = pos_;
   while (!at_line_end() && text_.at(pos_) != u',') ++pos_;
   QString item = text_.mid(start, pos_ - start);
-  if (!at_end() && text_.at(pos_) == u',') ++pos_;
-  else consume_line_end();
+  if (!at_end() && text_.at(pos_) == u',')
+    ++pos_;
+  else
+    consume_line_end();
   return item;
 }
 
@@ -171,15 +251,16 @@ bool rename_over(const QString& from, const QString& to, QString* error) {
 
 bool replace_file(const QString& path, const QByteArray& bytes, QString* error) {
   const QString work = work_file_for(path);
-  if (!write_with_flags(work, bytes, QIODevice::WriteOnly | QIODevice::Truncate, true, error)) {
-    QFile::remove(work);
-    return false;
-  }
-  if (!rename_over(work, path, error)) {
-    QFile::remove(work);
-    return false;
-  }
-  return true;
+  const QByteArray work_name = QFile::encodeName(work);
+  const int fd = open_locked_work_file(work_name, error);
+  if (fd < 0) return false;
+  // The lock is held until the descriptor closes, after the rename.
+  bool ok = ::ftruncate(fd, 0) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok && error) *error = errno_text();
+  if (ok) ok = rename_over(work, path, error);
+  if (!ok) ::unlink(work_name.constData());
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace talven

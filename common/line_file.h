@@ -76,10 +76,38 @@ bool append_file(const QString& path, const QByteArray& bytes, QString* error = 
 // Replaces a file through its work file (base0.tv3 -> base0.tmp): the new
 // content is written and flushed to disk, then renamed over the old file in
 // one step, so a crash at any moment leaves the old or the new file whole.
+// The writer holds an exclusive lock on the work file from opening it to the
+// rename, so two programs replacing one file never write one work file at
+// once; one that cannot get the lock within kLockWaitMs fails and writes nothing.
 bool replace_file(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 QString work_file_for(const QString& path);
 
 // Renames `from` over `to` in one step, replacing it; flushes the directory.
 bool rename_over(const QString& from, const QString& to, QString* error = nullptr);
+
+// How long a writer waits for a lock another program holds. A write holds it
+// for milliseconds and a killed program drops it, so only a stopped one can
+// make a writer wait this long.
+inline constexpr int kLockWaitMs = 10000;
+
+// Held over a read-modify-write of a file (read it, change it, replace it):
+// a second program editing a file of the same directory waits for this edit
+// to end instead of replacing the file with what it read before. Locks the
+// file's directory; where locks are not supported it holds nothing and says held().
+class EditLock {
+ public:
+  explicit EditLock(const QString& file_path);
+  ~EditLock();
+  EditLock(const EditLock&) = delete;
+  EditLock& operator=(const EditLock&) = delete;
+
+  // False when another program kept the lock past kLockWaitMs: the edit must not go on.
+  bool held() const { return held_; }
+  static QString busy_text();
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace talven

@@ -82,6 +82,8 @@ qint64 load_history(DialogueState& state, const QString& root, Problems* problem
 
 void RecordPersonMood(DialogueState& state, const QString& root, Problems* problems, int mood) {
   if (!is_mood(mood)) return;
+  // Another program counting at the same time waits rather than losing a count.
+  const EditLock lock(paths::in(root, paths::kHistory));
   History h = read_history(root, problems);
   if (h.counts[mood] < std::numeric_limits<qint32>::max()) ++h.counts[mood];
   for (int i = 1; i <= 3; ++i) h.tail[i] = h.tail[i + 1];
@@ -93,6 +95,7 @@ void RecordPersonMood(DialogueState& state, const QString& root, Problems* probl
 void RecordPersonaMood(DialogueState& state, const QString& root, Problems* problems, int slot) {
   const int m = mood_of_slot(slot);
   if (!is_mood(m)) return;
+  const EditLock lock(paths::in(root, paths::kHistory));
   History h = read_history(root, problems);
   if (h.counts[m] < std::numeric_limits<qint32>::max()) ++h.counts[m];
   for (int i = 5; i <= 7; ++i) h.tail[i] = h.tail[i + 1];

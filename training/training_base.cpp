@@ -24,6 +24,15 @@ bool load_lines(const QString& root, QStringList* lines, Problems* problems) {
   return true;
 }
 
+// Each edit reads, changes and replaces the base under this lock, so an edit
+// another program makes at the same time is not overwritten with an old copy.
+bool lock_base(const EditLock& lock, Problems* problems) {
+  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()));
+  return lock.held();
+}
+
+QString base_path(const QString& root) { return paths::in(root, paths::base(0)); }
+
 bool store_lines(const QString& root, const QStringList& lines, Problems* problems) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
@@ -117,7 +126,9 @@ QString stored_text(const QString& text) {
 
 void ensure_training_base(const QString& root, Problems* problems) {
   QByteArray ignored;
-  if (!QFile::exists(paths::in(root, paths::base(0)))) read_training_bytes(root, &ignored, problems);
+  if (QFile::exists(base_path(root))) return;
+  const EditLock lock(base_path(root));
+  if (lock_base(lock, problems)) read_training_bytes(root, &ignored, problems);
 }
 
 std::optional<QStringList> find_replies(const QString& root, const QString& key, Problems* problems) {
@@ -131,8 +142,9 @@ std::optional<QStringList> find_replies(const QString& root, const QString& key,
 AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
   if (!valid_key(key, problems) || !valid_items({item}, problems)) return AddReplyResult::Failed;
   if (item.isEmpty()) return AddReplyResult::Failed;
+  const EditLock lock(base_path(root));
   QStringList lines;
-  if (!load_lines(root, &lines, problems)) return AddReplyResult::Failed;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return AddReplyResult::Failed;
   const qsizetype at = find_record(lines, key);
   if (at < 0) {
     lines.append(build_line(key, {item}));
@@ -147,8 +159,9 @@ AddReplyResult add_reply(const QString& root, const QString& key, const QString&
 
 bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems) {
   if (!valid_key(key, problems) || !valid_items(items, problems)) return false;
+  const EditLock lock(base_path(root));
   QStringList lines;
-  if (!load_lines(root, &lines, problems)) return false;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
   const qsizetype at = find_record(lines, key);
   if (at < 0) return true;
   if (items.isEmpty()) {
@@ -161,8 +174,9 @@ bool replace_replies(const QString& root, const QString& key, const QStringList&
 
 bool remove_record(const QString& root, const QString& key, Problems* problems) {
   if (!valid_key(key, problems)) return false;
+  const EditLock lock(base_path(root));
   QStringList lines;
-  if (!load_lines(root, &lines, problems)) return false;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
   const qsizetype before = lines.size();
   lines.removeIf([&key](const QString& line) { return has_key(line, key); });
   if (lines.size() == before) return true;
