@@ -1,0 +1,82 @@
+// A second program on the persona directory, started by the robustness tests.
+//   kill_child teach|analyse|settings|history DIR
+//     writes one kind of file over and over until it is killed;
+//   kill_child teach-as|settings-as|count-as DIR NAME COUNT
+//     makes COUNT edits of its own, alongside another copy of itself, and exits.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "common/settings_file.h"
+#include "engine/history_file.h"
+#include "training/training_base.h"
+#include "training/vocabulary_analysis.h"
+
+using namespace talven;
+
+namespace {
+
+// A name whose length and letters tell which writer wrote it and which write
+// it was, so a reader can tell a whole name from a mix of two.
+QString marked_name(const QString& writer, int i) {
+  const int length = 1 + (i * 7919) % 3000;
+  return writer + QString::number(length) + QLatin1Char(':') + QString(length, writer.at(0));
+}
+
+int run_forever(const QString& mode, const QString& root) {
+  for (int i = 0;; ++i) {
+    if (mode == QLatin1String("teach")) {
+      const QString key = QStringLiteral("101фраза %1").arg(i % 40);
+      add_reply(root, key, QStringLiteral("ответ номер %1%2").arg(i).arg(i % 9), nullptr);
+      if (i % 7 == 3) remove_record(root, QStringLiteral("101фраза %1").arg((i + 11) % 40), nullptr);
+    } else if (mode == QLatin1String("analyse")) {
+      AnalyseVocabulary(root, {}, nullptr);
+    } else if (mode == QLatin1String("settings")) {
+      write_settings(root, {i % 2, QStringLiteral("Имя %1").arg(i)}, nullptr);
+    } else if (mode == QLatin1String("history")) {
+      History h = read_history(root, nullptr);
+      h.counts[1 + i % 8] += 1;
+      write_history(root, h, nullptr);
+    } else {
+      return 2;
+    }
+  }
+}
+
+int run_alongside(const QString& mode, const QString& root, const QString& name, int count) {
+  Problems problems;
+  for (int i = 0; i < count; ++i) {
+    if (mode == QLatin1String("teach-as")) {
+      // One phrase both programs teach, and phrases of its own.
+      if (add_reply(root, QStringLiteral("101общая фраза"), QStringLiteral("%1 %2%3").arg(name).arg(i).arg(1 + i % 8),
+                    &problems) != AddReplyResult::Added)
+        return 3;
+      if (add_reply(root, QStringLiteral("011фраза %1 %2").arg(name).arg(i), QStringLiteral("ответ2"), &problems) !=
+          AddReplyResult::Added)
+        return 3;
+    } else if (mode == QLatin1String("settings-as")) {
+      if (!write_settings(root, {i % 2, marked_name(name, i)}, &problems)) return 3;
+    } else if (mode == QLatin1String("count-as")) {
+      DialogueState state;
+      RecordPersonMood(state, root, &problems, 1 + i % 8);
+    } else {
+      return 2;
+    }
+  }
+  for (const QString& message : problems.take_new()) std::fprintf(stderr, "%s\n", qPrintable(message));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 3) {
+    std::puts("ready");
+    std::fflush(stdout);
+    return run_forever(args.at(1), args.at(2));
+  }
+  if (args.size() == 5) return run_alongside(args.at(1), args.at(2), args.at(3), args.at(4).toInt());
+  return 2;
+}

@@ -1,0 +1,13 @@
+# The second program the robustness tests start: it writes the persona's
+# files alongside the test, or until the test kills it.
+add_executable(robustness_kill_child ${CMAKE_CURRENT_SOURCE_DIR}/robustness/kill_child.cpp)
+target_link_libraries(robustness_kill_child PRIVATE talven_engine talven_training)
+
+talven_tests(robustness LIBS talven_initiative talven_engine talven_training talven_emotion)
+
+file(GLOB robustness_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/robustness/tst_*.cpp)
+foreach(f ${robustness_tests})
+  get_filename_component(stem ${f} NAME_WE)
+  target_compile_definitions(robustness_${stem} PRIVATE KILL_CHILD="$<TARGET_FILE:robustness_kill_child>")
+  add_dependencies(robustness_${stem} robustness_kill_child)
+endforeach()
