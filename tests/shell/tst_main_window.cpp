@@ -1,5 +1,6 @@
 // form1: the start-up step, the display modes, a new dialogue, the pulse,
 // teaching a transcript line, child windows, the entry handlers and leaving.
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -191,6 +192,21 @@ class MainWindowTest : public QObject {
     training->close();
     QVERIFY(w.isEnabled());
     QVERIFY(!w.child_window());
+  }
+
+  void an_unwritable_hand_over_opens_nothing() {
+    ShellFixture f;
+    MainWindow& w = f.open();
+    w.tick(TimerId::Timer4);
+    f.type(QStringLiteral("Привет"));
+    f.click(QStringLiteral("Command2"));
+    // A folder in the file's place: the hand-over cannot be written.
+    QVERIFY(QDir(f.persona.root()).mkdir(paths::kHandover));
+    f.click(QStringLiteral("Text2"));
+    QVERIFY(!w.child_window());
+    QVERIFY(w.isEnabled());
+    QVERIFY(w.notice()->isVisible());
+    QVERIFY(w.notice()->text().contains(paths::kHandover));
   }
 
   void child_window_blocks_remarks_not_the_pulse_data() {
