@@ -4,8 +4,7 @@
 //   Each event becomes one call: OnEntryKey / OnSmiley (engine), OpeningRemark / IdleRemark (initiative),
 //   DialogueShell (start-up, modes, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
 //   After the call draw() copies the ScreenModel and the shell's Layout into the widgets.
-//   Child windows (Form2, Form3, Form4, Form5, Obuchenie) open after the window disabled itself and enable it on
-//   closing.
+//   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
