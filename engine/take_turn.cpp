@@ -71,7 +71,19 @@ void Answer(Context& ctx, const QString& entry) {
 QString NameSubstitution(const QString& text, const QString& user_name) {
   const qsizetype at = text.indexOf(kNamePlaceholder);
   if (at < 0) return text;
-  return text.left(at) + user_name + text.mid(at + kNamePlaceholder.size());
+  QString before = text.left(at);
+  QString after = text.mid(at + kNamePlaceholder.size());
+  if (user_name.isEmpty()) {
+    // Nobody has given a name yet: "Привет, _name_!" reads "Привет!", not "Привет, !".
+    const QString comma = QStringLiteral(", ");
+    if (before.endsWith(comma))
+      before.chop(comma.size());
+    else if (after.startsWith(comma))
+      after.remove(0, comma.size());
+    else if (before.endsWith(u' ') && (after.isEmpty() || after.startsWith(u' ')))
+      before.chop(1);
+  }
+  return before + user_name + after;
 }
 
 void RearmSilenceTimer(Context& ctx) { ctx.timers.rearm(TimerId::Timer5, draw(ctx.random, 8000) + 8000); }

@@ -17,6 +17,7 @@ void TakeTurn(Context& ctx);
 void GuessHumanMood(Context& ctx);
 
 // The first "_name_" in `text` becomes the person's name; later ones stay.
+// Without a name, the placeholder goes with the comma that sets it off.
 QString NameSubstitution(const QString& text, const QString& user_name);
 
 // Int(Rnd × 8000) + 8000 ms: how a turn and every remark re-arm the silence timer.

@@ -201,6 +201,36 @@ class TakeTurnTest : public QObject {
     for (const QString& file : {paths::base(1), paths::base(6), paths::base(8), paths::kHistory})
       QCOMPARE(messages.filter(file).size(), 1);
   }
+
+  void nameSubstitution_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("first only") << "_name_ и _name_"
+                                << "Маша"
+                                << "Маша и _name_";
+    QTest::newRow("no placeholder") << "Привет!"
+                                    << ""
+                                    << "Привет!";
+    QTest::newRow("no name, comma before") << "Привет, _name_!"
+                                           << ""
+                                           << "Привет!";
+    QTest::newRow("no name, comma after") << "_name_, как дела?"
+                                          << ""
+                                          << "как дела?";
+    QTest::newRow("no name, blanks around") << "Ну что _name_ скажешь?"
+                                            << ""
+                                            << "Ну что скажешь?";
+    QTest::newRow("no name, at the end") << "Пока _name_"
+                                         << ""
+                                         << "Пока";
+  }
+  void nameSubstitution() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, result);
+    QCOMPARE(NameSubstitution(text, name), result);
+  }
 };
 
 QTEST_GUILESS_MAIN(TakeTurnTest)
