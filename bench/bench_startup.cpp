@@ -5,17 +5,24 @@
 // painted it. talven3 starts in an empty directory, with the person's own
 // persona already in place (the first start, which copies it, is not timed).
 //
-// Built a second time with TALVEN_MINIMAL_WINDOW, this file is that minimal
-// program.
+//   bench_startup [another talven3 to time instead of the one built here]
+//
+// Built again with TALVEN_MINIMAL_WINDOW, this file is the minimal program:
+// an empty window (1), the yardstick, or one that shows a line of text (2),
+// which tells how much of talven3's time any window with text pays for fonts.
 
 #ifdef TALVEN_MINIMAL_WINDOW
 
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+#if TALVEN_MINIMAL_WINDOW == 2
+  QLabel window(QStringLiteral("Привет, это TALVEN"));
+#else
   QWidget window;
+#endif
   window.setWindowTitle(QStringLiteral("minimal"));
   window.resize(494, 353);  // talven3's main window
   window.show();
@@ -166,19 +173,28 @@ bool time_start(Screen& screen, const QString& program, const QString& dir, cons
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-#if !defined(TALVEN_HAVE_XCB) || !defined(TALVEN_STARTUP_PROGRAM) || !defined(TALVEN_MINIMAL_PROGRAM)
+#if !defined(TALVEN_HAVE_XCB) || !defined(TALVEN_STARTUP_PROGRAM) || !defined(TALVEN_MINIMAL_PROGRAM) || \
+    !defined(TALVEN_MINIMAL_TEXT_PROGRAM)
   std::printf("start-up: not measured (built without libxcb or without the minimal window program)\n");
   return 0;
 #else
-  const QString talven = QStringLiteral(TALVEN_STARTUP_PROGRAM);
-  const QString minimal = QStringLiteral(TALVEN_MINIMAL_PROGRAM);
+  // Another build of talven3 may be named on the command line, to try a change.
+  const QString talven = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVEN_STARTUP_PROGRAM);
+  struct Contender {
+    const char* label;
+    QString program;
+    Figures figures;
+  };
+  std::vector<Contender> contenders{{"minimal Qt window", QStringLiteral(TALVEN_MINIMAL_PROGRAM), {}},
+                                    {"minimal, with text", QStringLiteral(TALVEN_MINIMAL_TEXT_PROGRAM), {}},
+                                    {"talven3", talven, {}}};
   if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
     std::printf("start-up: not measured (Xvfb is missing; scripts/setup.sh installs it)\n");
     return 0;
   }
-  for (const QString& program : {talven, minimal}) {
-    if (!QFileInfo(program).isExecutable()) {
-      std::printf("start-up: not measured (%s is not built)\n", qPrintable(program));
+  for (const Contender& c : contenders) {
+    if (!QFileInfo(c.program).isExecutable()) {
+      std::printf("start-up: not measured (%s is not built)\n", qPrintable(c.program));
       return 1;
     }
   }
@@ -209,20 +225,21 @@ int main(int argc, char** argv) {
       env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-      Figures fig_minimal, fig_talven;
       // Warm-up: the file cache, and talven3's first start that makes the person's own persona.
       const QString own = home.path() + QStringLiteral("/.local/share/talven3/Person");
+      const QString no_window = QStringLiteral("%1 showed no painted window within %2 ms");
       QString trouble;
-      if (!time_start(screen, minimal, empty.path(), env, nullptr) ||
-          !time_start(screen, talven, empty.path(), env, nullptr)) {
-        trouble = QStringLiteral("a program showed no painted window within %1 ms").arg(kGiveUpMs);
-      } else if (!QFileInfo(own).isDir()) {
-        trouble = QStringLiteral("talven3 made no persona in %1").arg(own);
+      for (const Contender& c : contenders) {
+        if (trouble.isEmpty() && !time_start(screen, c.program, empty.path(), env, nullptr))
+          trouble = no_window.arg(QString::fromLatin1(c.label)).arg(kGiveUpMs);
       }
+      if (trouble.isEmpty() && !QFileInfo(own).isDir())
+        trouble = QStringLiteral("talven3 made no persona in %1").arg(own);
+      // Alternating, so that a slow spell of the machine hits all alike.
       for (int run = 0; trouble.isEmpty() && run < kRuns; ++run) {
-        if (!time_start(screen, minimal, empty.path(), env, &fig_minimal) ||
-            !time_start(screen, talven, empty.path(), env, &fig_talven)) {
-          trouble = QStringLiteral("a program showed no painted window within %1 ms").arg(kGiveUpMs);
+        for (Contender& c : contenders) {
+          if (trouble.isEmpty() && !time_start(screen, c.program, empty.path(), env, &c.figures))
+            trouble = no_window.arg(QString::fromLatin1(c.label)).arg(kGiveUpMs);
         }
       }
       if (!trouble.isEmpty()) {
@@ -230,14 +247,16 @@ int main(int argc, char** argv) {
         status = 1;
       } else {
         std::printf("start to first shown window, %d runs each, alternating, on Xvfb (ms):\n", kRuns);
-        std::printf("  %-20s mapped median %7.1f min %7.1f   painted median %7.1f min %7.1f\n", "minimal Qt window",
-                    median(fig_minimal.mapped), minimum(fig_minimal.mapped), median(fig_minimal.painted),
-                    minimum(fig_minimal.painted));
-        std::printf("  %-20s mapped median %7.1f min %7.1f   painted median %7.1f min %7.1f\n", "talven3",
-                    median(fig_talven.mapped), minimum(fig_talven.mapped), median(fig_talven.painted),
-                    minimum(fig_talven.painted));
-        std::printf("ratio talven3 / minimal, painted medians: %.2f (goal at most 1.5)\n",
-                    median(fig_talven.painted) / median(fig_minimal.painted));
+        for (const Contender& c : contenders) {
+          std::printf("  %-20s mapped median %7.1f min %7.1f   painted median %7.1f min %7.1f\n", c.label,
+                      median(c.figures.mapped), minimum(c.figures.mapped), median(c.figures.painted),
+                      minimum(c.figures.painted));
+        }
+        const double talven_ms = median(contenders[2].figures.painted);
+        std::printf("ratio talven3 / minimal Qt window, painted medians: %.2f (goal at most 1.5)\n",
+                    talven_ms / median(contenders[0].figures.painted));
+        std::printf("ratio talven3 / minimal with text:                 %.2f\n",
+                    talven_ms / median(contenders[1].figures.painted));
       }
     }
   }
