@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "shell/look.h"
+#include "common/ui/look.h"
 
 static void register_pictures() { Q_INIT_RESOURCE(pictures); }
 

@@ -8,7 +8,7 @@
 #include "common/arithmetic.h"
 #include "common/line_file.h"
 #include "common/paths.h"
-#include "shell/look.h"
+#include "common/ui/look.h"
 #include "training/training_base.h"
 
 namespace talven {

@@ -19,7 +19,7 @@
 #include "initiative/remarks.h"
 #include "shell/about_window.h"
 #include "shell/card_window.h"
-#include "shell/look.h"
+#include "common/ui/look.h"
 #include "shell/name_prompt.h"
 #include "training/ui/training_window.h"
 

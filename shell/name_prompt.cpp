@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "common/settings_file.h"
-#include "shell/look.h"
+#include "common/ui/look.h"
 
 namespace talven {
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "common/mood.h"
+#include "common/ui/look.h"
 
 // The pictures live in a static library, which registers them only when asked.
 static void register_pictures() { Q_INIT_RESOURCE(pictures); }
@@ -21,7 +22,6 @@ static void register_pictures() { Q_INIT_RESOURCE(pictures); }
 namespace talven {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Rereading both files every 250 ms looks the same as every millisecond and
 // leaves the processor idle.
 constexpr int kTickMs = 250;
@@ -29,8 +29,10 @@ constexpr int kTickMs = 250;
 const QColor kWindowColour(224, 224, 224);
 const QColor kChartColours[3] = {QColor(0, 128, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
 
-int px(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
-QRect twips_rect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using look::name_control;
+using look::px;
+using look::set_colour;
+using look::twips_rect;
 
 // Positions inside the frame, per chart.
 struct ChartLayout {
@@ -50,33 +52,10 @@ const ChartLayout kCharts[3] = {
 
 int column_x(int column) { return 360 + 480 * (column - 1); }
 
-QFont sans_font(bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(8.25);
-  font.setBold(bold);
-  return font;
-}
-
-void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, colour);
-  widget->setPalette(palette);
-}
-
-void name_control(QWidget* widget, const QString& name, const QString& accessible_name) {
-  widget->setObjectName(name);
-  widget->setAccessibleDescription(name);
-  widget->setAccessibleName(accessible_name);
-}
-
 QLabel* text_label(QWidget* parent, const QString& text, const QRect& geometry, bool bold, Qt::Alignment align) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(geometry);
-  label->setFont(sans_font(bold));
+  label->setFont(look::typeface(look::Face::Sans, 8.25, bold));
   label->setAlignment(align);
   set_colour(label, QPalette::WindowText, Qt::black);
   return label;
@@ -221,17 +200,10 @@ void MoodChartWindow::tick() {
   }
 }
 
-void MoodChartWindow::centre_on_screen() {
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
-}
-
 void MoodChartWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  centre_on_screen();
+  look::centre_on_screen(this);
   phases_ = ChartPhases{};
   tick();
   timer_->start();

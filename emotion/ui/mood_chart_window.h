@@ -64,7 +64,6 @@ class MoodChartWindow : public QWidget {
  private:
   void build();
   void tick();
-  void centre_on_screen();
 
   QString root_;
   const Clock& clock_;

@@ -12,31 +12,7 @@
 
 namespace talven::training_ui {
 
-int px(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
-
-QRect twips_rect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
-
 QColor free_colour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
-
-QFont sans_font(double points, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-QFont courier_font(double points) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
-                    QStringLiteral("DejaVu Sans Mono")});
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPointSizeF(points);
-  return font;
-}
 
 void set_colour(QWidget* widget, int role, const QColor& colour) {
   QPalette palette = widget->palette();
@@ -58,14 +34,6 @@ QIcon picture(const QString& name) {
 void set_caption(QAbstractButton* button, const QString& caption) {
   button->setText(caption);
   button->setAccessibleName(caption);
-}
-
-void name_control(QObject* object, const QString& designer_name, const QString& accessible_name) {
-  object->setObjectName(designer_name);
-  if (auto* widget = qobject_cast<QWidget*>(object)) {
-    widget->setAccessibleDescription(designer_name);
-    widget->setAccessibleName(accessible_name);
-  }
 }
 
 void WrapButton::paintEvent(QPaintEvent*) {

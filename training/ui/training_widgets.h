@@ -9,17 +9,18 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/ui/look.h"
+
 class QAbstractButton;
 class QFont;
 class QIcon;
 
 namespace talven::training_ui {
 
-// The layout is measured in twips; Qt's device-independent pixel is 15 of them
-// (1440 twips per inch at 96 dpi), and Qt scales that for high-dpi screens.
-inline constexpr int kTwipsPerPixel = 15;
-int px(int twips);
-QRect twips_rect(int left, int top, int width, int height);
+using look::kTwipsPerPixel;
+using look::name_control;
+using look::px;
+using look::twips_rect;
 
 inline const QColor kWindowColour{0x80, 0x80, 0xFF};
 inline const QColor kLockedColour{0xC0, 0xC0, 0xC0};     // the classic inactive-border colour
@@ -35,9 +36,8 @@ inline const QColor kProgressColour{0x00, 0x80, 0x00};
 // The system window-background colour: white on most desktops.
 QColor free_colour();
 
-// MS Sans Serif and Courier New, or what a Debian desktop has closest to them.
-QFont sans_font(double points, bool bold = false);
-QFont courier_font(double points);
+inline QFont sans_font(double points, bool bold = false) { return look::typeface(look::Face::Sans, points, bold); }
+inline QFont courier_font(double points) { return look::typeface(look::Face::Mono, points); }
 
 // Gives every colour group the same colour for `role`, so a disabled control
 // keeps the colour the window chose for it.
@@ -49,10 +49,6 @@ QString picture_path(const QString& name);
 QIcon picture(const QString& name);
 // Sets the caption and the accessible name with it.
 void set_caption(QAbstractButton* button, const QString& caption);
-
-// Object name and accessible description are the designer name; the
-// accessible name says in Russian what the control is or shows.
-void name_control(QObject* object, const QString& designer_name, const QString& accessible_name);
 
 // A push button whose caption wraps over several lines, as the window's long
 // captions need in their small buttons. text() stays the caption.

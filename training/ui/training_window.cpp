@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -146,20 +145,6 @@ QString smiley_picture(int mood, bool pressed) {
 // The reply face of a MoodCode: a mood on its green ground, or END for 0.
 QString face_picture(int mood) { return mood == 0 ? QStringLiteral("end_green.png") : smiley_picture(mood, true); }
 
-// The flat, bevelled look the window's colours and frames were chosen for.
-void use_classic_style(QWidget* window, QWidget* except) {
-  static QStyle* classic = [] {
-    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style) style->setParent(QCoreApplication::instance());
-    return style;
-  }();
-  if (!classic) return;
-  window->setStyle(classic);
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (w != except && !except->isAncestorOf(w)) w->setStyle(classic);
-  }
-}
-
 }  // namespace
 
 TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
@@ -186,7 +171,7 @@ TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
   palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
   setPalette(palette);
   build();
-  use_classic_style(this, message_);
+  look::use_classic_style(this, message_);
   start_fresh();
 }
 
@@ -414,7 +399,7 @@ void TrainingWindow::showEvent(QShowEvent* event) {
   if (open_) return;
   open_ = true;
   start_fresh();
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  look::centre_on_screen(this);
   // The main window disables itself before it shows this window; a window is
   // its own master here, whoever its parent is.
   if (!isEnabled()) setEnabled(true);

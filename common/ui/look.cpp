@@ -1,4 +1,4 @@
-#include "shell/look.h"
+#include "common/ui/look.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -61,10 +61,12 @@ void fill(QWidget* widget, const QColor& colour) {
   set_colour(widget, QPalette::Window, colour);
 }
 
-void name_control(QWidget* widget, const QString& designer_name, const QString& accessible_name) {
-  widget->setObjectName(designer_name);
-  widget->setAccessibleDescription(designer_name);
-  widget->setAccessibleName(accessible_name);
+void name_control(QObject* object, const QString& designer_name, const QString& accessible_name) {
+  object->setObjectName(designer_name);
+  if (auto* widget = qobject_cast<QWidget*>(object)) {
+    widget->setAccessibleDescription(designer_name);
+    widget->setAccessibleName(accessible_name);
+  }
 }
 
 void show_picture(QLabel* label, const QString& file) {
@@ -76,7 +78,7 @@ void show_picture(QLabel* label, const QString& file) {
     label->setPixmap(picture);
 }
 
-void use_classic_style(QWidget* window) {
+void use_classic_style(QWidget* window, QWidget* except) {
   static QStyle* classic = [] {
     QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
     if (style) style->setParent(QCoreApplication::instance());
@@ -84,7 +86,9 @@ void use_classic_style(QWidget* window) {
   }();
   if (!classic) return;
   window->setStyle(classic);
-  for (QWidget* w : window->findChildren<QWidget*>()) w->setStyle(classic);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!except || (w != except && !except->isAncestorOf(w))) w->setStyle(classic);
+  }
 }
 
 void centre_on_screen(QWidget* window) {

@@ -1,5 +1,5 @@
 #pragma once
-// What talven3's windows share: twips to pixels, the fonts standing in for
+// What the windows of both programs share: twips to pixels, the fonts standing in for
 // the designer's, colours, names for assistive technology, and pictures
 // loaded by file name that leave their place empty when missing.
 #include <QColor>
@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace talven::look {
@@ -28,15 +29,15 @@ void fill(QWidget* widget, const QColor& colour);
 
 // The designer name as object name and accessible description, and a
 // Russian name that says what the control is or shows.
-void name_control(QWidget* widget, const QString& designer_name, const QString& accessible_name);
+void name_control(QObject* object, const QString& designer_name, const QString& accessible_name);
 
 // Loads the file (a persona path or a ":/pictures/" resource) into the
 // label; a missing or unreadable file leaves it empty. An empty name clears.
 void show_picture(QLabel* label, const QString& file);
 
 // The flat, bevelled look the windows' colours and frames were chosen for,
-// for the window and every control in it.
-void use_classic_style(QWidget* window);
+// for the window and every control in it but `except` and what it holds.
+void use_classic_style(QWidget* window, QWidget* except = nullptr);
 
 // Centres a top-level window on its screen.
 void centre_on_screen(QWidget* window);
