@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "common/cp1251.h"
-#include "shell/look.h"
+#include "common/ui/look.h"
 #include "shell_fixture.h"
 
 using namespace talven;

@@ -8,7 +8,7 @@
 #include "common/cp1251.h"
 #include "shell/about_window.h"
 #include "shell/card_window.h"
-#include "shell/look.h"
+#include "common/ui/look.h"
 #include "shell/name_prompt.h"
 #include "shell_fixture.h"
 
