@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("ru.talven.school"));
   talven::Problems problems;
   const QString root = talven::enter_persona_directory(&problems);
 

@@ -8,11 +8,12 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("ru.talven.talven3"));
   Q_INIT_RESOURCE(pictures);
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128}) {
     const QString file = QStringLiteral(":/pictures/icon_talven3_%1.png").arg(size);
-    if (QFileInfo::exists(file)) icon.addFile(file);
+    if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));  // with its size it loads when drawn
   }
   if (!icon.isNull()) app.setWindowIcon(icon);
 

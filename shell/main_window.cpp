@@ -14,12 +14,12 @@
 
 #include "common/mood.h"
 #include "common/paths.h"
+#include "common/ui/look.h"
 #include "emotion/ui/mood_chart_window.h"
 #include "engine/take_turn.h"
 #include "initiative/remarks.h"
 #include "shell/about_window.h"
 #include "shell/card_window.h"
-#include "common/ui/look.h"
 #include "shell/name_prompt.h"
 #include "training/ui/training_window.h"
 
@@ -231,11 +231,6 @@ void MainWindow::build() {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   use_classic_style(this);
 
-  notice_ = new QMessageBox(QMessageBox::Information, QStringLiteral("TALVEN3"), QString(), QMessageBox::Ok, this);
-  name_control(notice_, QStringLiteral("notice"), QStringLiteral("Сообщения о файлах"));
-  notice_->setWindowModality(Qt::NonModal);
-  notice_->setAttribute(Qt::WA_ShowWithoutActivating);
-
   setTabOrder(text1_, smileys_[0]);
   text1_->setFocus();
   draw();
@@ -421,7 +416,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (child_) child_->close();
   timers_->set_live(false);
-  notice_->hide();
+  if (notice_) notice_->hide();
   QMainWindow::closeEvent(event);
 }
 
@@ -462,7 +457,7 @@ void MainWindow::draw(bool reload_pictures) {
     // Disabling a window disables its child windows with it; those stay usable.
     if (!s.window_enabled) {
       if (child_) child_->setEnabled(true);
-      notice_->setEnabled(true);
+      if (notice_) notice_->setEnabled(true);
     }
   }
   draw_pulse();
@@ -482,13 +477,24 @@ void MainWindow::apply_layout() {
 
 void MainWindow::draw_pulse() { fill(picture1_, rgb(shell_.pulse_colour())); }
 
+QMessageBox* MainWindow::notice() {
+  if (!notice_) {
+    notice_ = new QMessageBox(QMessageBox::Information, QStringLiteral("TALVEN3"), QString(), QMessageBox::Ok, this);
+    name_control(notice_, QStringLiteral("notice"), QStringLiteral("Сообщения о файлах"));
+    notice_->setWindowModality(Qt::NonModal);
+    notice_->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  return notice_;
+}
+
 void MainWindow::show_new_problems() {
   if (!problems_.has_new()) return;
   const QString fresh = problems_.take_new().join(QLatin1Char('\n'));
-  const QString old = notice_->isVisible() ? notice_->text() : QString();
-  notice_->setText(old.isEmpty() ? fresh : old + QLatin1Char('\n') + fresh);
-  notice_->setEnabled(true);
-  notice_->show();
+  QMessageBox* box = notice();
+  const QString old = box->isVisible() ? box->text() : QString();
+  box->setText(old.isEmpty() ? fresh : old + QLatin1Char('\n') + fresh);
+  box->setEnabled(true);
+  box->show();
 }
 
 }  // namespace talven

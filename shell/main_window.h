@@ -96,7 +96,8 @@ class MainWindow : public QMainWindow {
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The non-blocking box that shows the messages about files.
-  QMessageBox* notice() const { return notice_; }
+  // The box that shows the file messages; made when first needed, which keeps it off the start-up path.
+  QMessageBox* notice();
 
  protected:
   void showEvent(QShowEvent* event) override;
