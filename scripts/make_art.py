@@ -955,9 +955,11 @@ def main():
             written.append(save_png(render(scene, 2 * w, 2 * h), "resources/pictures/%s@2x.png" % name))
             pictures.append(name + "@2x.png")
 
+    # The faces are stretched into 153 x 129 boxes; drawn at twice that, they
+    # stay sharp on a screen scaled by 2 and are shrunk smoothly on others.
     for mood in range(1, 9):
         for who in ("c", "h"):
-            written.append(save_gif(render(face_scene(who, mood), 153, 129), "persona/Person/face%d%s.gif" % (mood, who)))
+            written.append(save_gif(render(face_scene(who, mood), 306, 258), "persona/Person/face%d%s.gif" % (mood, who)))
     written.append(save_gif(render(background_scene(), 492, 347), "persona/fon.gif", colors=64))
 
     for g in ("green", "red"):
