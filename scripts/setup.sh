@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-ebgaramond
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev fakeroot
