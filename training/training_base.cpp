@@ -6,6 +6,7 @@
 #include "common/cp1251.h"
 #include "common/line_file.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "training/base_lines.h"
 #include "training/phrase_record.h"
 
@@ -117,11 +118,8 @@ std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
 }
 
 QString stored_text(const QString& text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text.at(begin) == u' ') ++begin;
-  while (end > begin && text.at(end - 1) == u' ') --end;
-  return begin == end ? QStringLiteral(" ") : text.mid(begin, end - begin);
+  const QString trimmed = trim_blanks(text);
+  return trimmed.isEmpty() ? QStringLiteral(" ") : trimmed;
 }
 
 void ensure_training_base(const QString& root, Problems* problems) {

@@ -21,6 +21,7 @@
 
 #include "common/handover_file.h"
 #include "common/mood.h"
+#include "common/text.h"
 #include "training/normalize_phrase.h"
 #include "training/phrase_record.h"
 #include "training/training_base.h"
@@ -58,15 +59,6 @@ const QString kSmileyTips[kMoodCount] = {QStringLiteral("Нейтральное 
                                          QStringLiteral("Реакция на неожиданность"),
                                          QStringLiteral("Поддразнивание"),
                                          QStringLiteral("Грусть и печаль")};
-
-// Trim removes blanks only, as the boxes' texts are trimmed everywhere.
-QString trim_blanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == u' ') ++first;
-  while (last > first && text.at(last - 1) == u' ') --last;
-  return text.mid(first, last - first);
-}
 
 QString phrase_or_blank(const QString& trimmed) { return trimmed.isEmpty() ? QStringLiteral(" ") : trimmed; }
 
