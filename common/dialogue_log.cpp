@@ -17,6 +17,8 @@ void append_dialogue_log(const QString& root, const QString& line, Problems* pro
   QString error;
   if (!append_file(paths::in(root, paths::kDialogueLog), writer.bytes(), &error))
     report(problems, unwritable_file_message(paths::kDialogueLog, error));
+  else if (writer.lossy())
+    report(problems, lossy_file_message(paths::kDialogueLog));
 }
 
 }  // namespace talven

@@ -16,6 +16,7 @@ bool write_handover(const QString& root, const QString& code, const QString& lin
     report(problems, unwritable_file_message(paths::kHandover, error));
     return false;
   }
+  if (writer.lossy()) report(problems, lossy_file_message(paths::kHandover));
   return true;
 }
 
@@ -26,6 +27,10 @@ std::optional<Handover> take_handover(const QString& root, Problems* problems) {
     report(problems, missing_file_message(paths::kHandover));
     return std::nullopt;
   }
+  // The main window always writes both lines.
+  if (reader.at_end() || reader.binary())
+    report(problems,
+           damaged_file_message(paths::kHandover, reader.binary() ? binary_file_what() : QStringLiteral("файл пуст")));
   Handover handover;
   handover.code = reader.read_text_item();
   handover.text = reader.read_line();

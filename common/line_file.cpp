@@ -16,6 +16,7 @@
 
 #include "common/arithmetic.h"
 #include "common/cp1251.h"
+#include "common/paths.h"
 
 namespace talven {
 namespace {
@@ -126,10 +127,22 @@ EditLock::~EditLock() {
 
 QString EditLock::busy_text() { return QStringLiteral("файл занят другой программой"); }
 
+bool has_control_bytes(QByteArrayView bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 && b != '\t' && b != '\r' && b != '\n') return true;
+  }
+  return false;
+}
+
+QString binary_file_what() { return QStringLiteral("в нём двоичные данные, а не текст"); }
+
 LineReader LineReader::open(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return LineReader();
-  LineReader reader(decode_cp1251(file.readAll()));
+  const QByteArray bytes = file.readAll();
+  LineReader reader(decode_cp1251(bytes));
+  reader.binary_ = has_control_bytes(bytes);
   return reader;
 }
 
@@ -211,9 +224,30 @@ QStringList read_lines(const QString& path, bool* exists) {
   return reader.read_all_lines();
 }
 
+QStringList read_text_lines(const QString& root, const QString& file, Problems* problems) {
+  LineReader reader = LineReader::open(paths::in(root, file));
+  if (!reader.exists()) report(problems, missing_file_message(file));
+  QStringList lines = reader.read_all_lines();
+  if (reader.binary()) {
+    report(problems, damaged_file_message(file, binary_file_what()));
+    lines.removeIf([](const QString& line) {
+      for (const QChar c : line)
+        if (c.unicode() < 32 && c != u'\t') return true;
+      return false;
+    });
+  }
+  return lines;
+}
+
 void LineWriter::text(const QString& item) {
   bool lost = false;
-  bytes_.append(encode_cp1251(item, &lost));
+  if (item.contains(u'\r') || item.contains(u'\n')) {
+    QString one_line = item;
+    one_line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    bytes_.append(encode_cp1251(one_line, &lost));
+  } else {
+    bytes_.append(encode_cp1251(item, &lost));
+  }
   bytes_.append("\r\n");
   lossy_ = lossy_ || lost;
 }

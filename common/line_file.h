@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/problems.h"
+
 namespace talven {
 
 class LineReader {
@@ -18,6 +20,8 @@ class LineReader {
   static LineReader open(const QString& path);
 
   bool exists() const { return exists_; }
+  // The file holds control bytes no text holds (see has_control_bytes).
+  bool binary() const { return binary_; }
   bool at_end() const { return pos_ >= text_.size(); }
 
   // Up to the next CR LF, CR or LF; the line end is consumed, not returned.
@@ -44,14 +48,26 @@ class LineReader {
   QString text_;
   qsizetype pos_ = 0;
   bool exists_ = false;
+  bool binary_ = false;
 };
+
+// A byte below 32 other than tab, CR and LF, or a NUL: a sign of a picture or
+// other binary data where a text file belongs.
+bool has_control_bytes(QByteArrayView bytes);
+QString binary_file_what();
 
 // Every line of a file; `exists` tells a missing file from an empty one.
 QStringList read_lines(const QString& path, bool* exists = nullptr);
 
+// The lines of the persona's text file `file` under `root`. A missing file
+// reads as no lines; a binary one keeps only its lines without control
+// characters. Either is reported naming the file.
+QStringList read_text_lines(const QString& root, const QString& file, Problems* problems);
+
 class LineWriter {
  public:
-  // The text unchanged, then CR LF.
+  // The text unchanged, then CR LF; a line break inside it would start a
+  // second line, so it is written as a blank.
   void text(const QString& item);
   // A blank or minus sign, the digits, one blank, then CR LF.
   void number(qint32 value);

@@ -26,4 +26,8 @@ QString unwritable_file_message(const QString& file, const QString& why) {
   return QStringLiteral("Не удалось записать файл %1: %2").arg(file, why);
 }
 
+QString lossy_file_message(const QString& file) {
+  return QStringLiteral("В файл %1 символы, которых нет в кодировке Windows-1251, записаны как «?».").arg(file);
+}
+
 }  // namespace talven

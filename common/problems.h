@@ -28,5 +28,7 @@ inline void report(Problems* problems, const QString& message) {
 QString missing_file_message(const QString& file);
 QString damaged_file_message(const QString& file, const QString& what);
 QString unwritable_file_message(const QString& file, const QString& why);
+// Text with characters that have no Windows-1251 form went into the file with "?" for them.
+QString lossy_file_message(const QString& file);
 
 }  // namespace talven

@@ -28,6 +28,7 @@ bool write_settings(const QString& root, const Settings& settings, Problems* pro
     report(problems, unwritable_file_message(paths::kSettings, error));
     return false;
   }
+  if (writer.lossy()) report(problems, lossy_file_message(paths::kSettings));
   return true;
 }
 

@@ -26,9 +26,7 @@ KeywordGuess guess_mood_from_keywords(const QString& entry, const QStringList& k
 }
 
 void GuessHumanMood(Context& ctx) {
-  bool exists = false;
-  const QStringList lines = read_lines(paths::in(ctx.root, paths::base(8)), &exists);
-  if (!exists) report(ctx.problems, missing_file_message(paths::base(8)));
+  const QStringList lines = read_text_lines(ctx.root, paths::base(8), ctx.problems);
   const KeywordGuess guess = guess_mood_from_keywords(ctx.screen.text1, lines, ctx.state.human_mood, ctx.random);
   ctx.state.human_mood = guess.mood;
   ctx.state.work_number = guess.last_line_mood;

@@ -249,10 +249,8 @@ void PhraseBase::load(const QStringList& lines) {
 
 const std::vector<PhraseLine>& PhraseBase::records() {
   if (!loaded_) {
-    bool exists = false;
-    const QStringList lines = read_lines(paths::in(root_, paths::base(1)), &exists);
+    const QStringList lines = read_text_lines(root_, paths::base(1), problems_);
     ++file_reads_;
-    if (!exists) report(problems_, missing_file_message(paths::base(1)));
     load(lines);
   }
   return records_;

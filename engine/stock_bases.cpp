@@ -9,10 +9,7 @@
 namespace talven {
 
 QStringList read_base_lines(const Context& ctx, int n) {
-  bool exists = false;
-  QStringList lines = read_lines(paths::in(ctx.root, paths::base(n)), &exists);
-  if (!exists) report(ctx.problems, missing_file_message(paths::base(n)));
-  return lines;
+  return read_text_lines(ctx.root, paths::base(n), ctx.problems);
 }
 
 void StockAnswer(Context& ctx) {

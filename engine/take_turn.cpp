@@ -115,7 +115,8 @@ void TakeTurn(Context& ctx) {
   st.user_name = settings.user_name;
   ctx.timers.disable(TimerId::Timer3);
 
-  QString entry = trim_spaces(screen.text1);
+  // A pasted line break would split the entry's log line in two.
+  QString entry = trim_spaces(QString(screen.text1).replace(u'\r', u' ').replace(u'\n', u' '));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;

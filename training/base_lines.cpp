@@ -92,6 +92,8 @@ bool read_training_bytes(const QString& root, QByteArray* bytes, Problems* probl
     report(problems, QStringLiteral("Не удалось прочитать файл %1: %2").arg(paths::base(0), file.errorString()));
     return false;
   }
+  // Said, but every line is kept: edits pass the lines they do not touch through.
+  if (has_control_bytes(*bytes)) report(problems, damaged_file_message(paths::base(0), binary_file_what()));
   return true;
 }
 
