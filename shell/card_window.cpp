@@ -86,6 +86,7 @@ void CardWindow::FillCard() {
   }
   if (reader.exists() && read < 3)
     report(problems_, damaged_file_message(paths::kCard, QStringLiteral("меньше трёх строк")));
+  if (reader.binary()) report(problems_, damaged_file_message(paths::kCard, binary_file_what()));
 
   const QString count = training_base_caption(count_training_lines(root_));
   labels_[3]->setText(count);

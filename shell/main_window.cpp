@@ -38,6 +38,12 @@ constexpr int kWideText = 7160;
 
 const QColor kFormColour(192, 192, 255);
 
+// A line of a hand-edited file can be megabytes long, and laying it out would
+// freeze the window for seconds at every draw: a box shows the start of it,
+// far more than fits. The log and the hand-over file keep it whole.
+constexpr qsizetype kShownCharacters = 4000;
+QString shown_part(const QString& text) { return text.size() > kShownCharacters ? text.left(kShownCharacters) : text; }
+
 bool is_menu_key(const QKeyEvent* key) {
   if (key->modifiers() != Qt::ControlModifier) return false;
   switch (key->key()) {
@@ -425,24 +431,34 @@ void MainWindow::load_background() {
   const QString file = paths::in(root_, paths::kBackground);
   if (QFileInfo::exists(file)) picture.load(file);
   backdrop_->set_picture(picture);
+  if (picture.isNull()) report_unshown_picture(paths::kBackground);
+}
+
+void MainWindow::report_unshown_picture(const QString& name) {
+  report(&problems_, QFileInfo::exists(paths::in(root_, name))
+                         ? damaged_file_message(name, QStringLiteral("картинка не читается, её место пусто"))
+                         : missing_file_message(name));
 }
 
 void MainWindow::draw_picture(QLabel* label, const QString& name, QString& drawn, bool reload) {
   if (!reload && name == drawn) return;
   drawn = name;
   show_picture(label, name.isEmpty() ? QString() : paths::in(root_, name));
+  if (!name.isEmpty() && label->pixmap().isNull()) report_unshown_picture(name);
 }
 
 void MainWindow::draw(bool reload_pictures) {
   const ScreenModel& s = screen_;
   for (int i = 1; i <= 8; ++i) {
     TranscriptBox* box = transcript_[i - 1];
-    if (box->text() != s.transcript_boxes[i]) {
-      box->setText(s.transcript_boxes[i]);
+    const QString line = shown_part(s.transcript_boxes[i]);
+    if (box->text() != line) {
+      box->setText(line);
       box->setCursorPosition(0);
     }
   }
-  if (text10_->toPlainText() != s.text10) text10_->setPlainText(s.text10);
+  const QString speech = shown_part(s.text10);
+  if (text10_->toPlainText() != speech) text10_->setPlainText(speech);
   text10_->setVisible(s.text10_visible);
   draw_picture(image2_, s.image2_picture, drawn_image2_, reload_pictures);
   image2_->setVisible(s.image2_visible);

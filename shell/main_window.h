@@ -134,6 +134,8 @@ class MainWindow : public QMainWindow {
   // read from their files again when `reload_pictures` or their name changed.
   void draw(bool reload_pictures = true);
   void draw_picture(QLabel* label, const QString& name, QString& drawn, bool reload);
+  // A picture named by the persona that is missing or cannot be read: its place stays empty.
+  void report_unshown_picture(const QString& name);
   void apply_layout();
   void draw_pulse();
   void show_new_problems();
