@@ -3,6 +3,7 @@
 # all at once and with the cores shared among them; fails on any crash or
 # sanitizer report and prints how many inputs each target ran.
 #   fuzz.sh BUILD_DIR SECONDS [WORKERS_PER_TARGET]
+# FUZZ_WORKERS_<name> (e.g. FUZZ_WORKERS_history_file=3) gives a slow target more.
 set -euo pipefail
 build="$(cd "$1" && pwd)"; seconds="$2"
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,7 +23,8 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus" "$build/artifacts"
   [ -d "$here/fuzz/corpus/$name" ] && cp -n "$here/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
-  for w in $(seq 1 "$workers"); do
+  n_name="FUZZ_WORKERS_$name"
+  for w in $(seq 1 "${!n_name:-$workers}"); do
     ( cd "$build" && exec "$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=4096 -timeout=10 \
         -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/$name-" "$corpus" >"$build/fuzz_$name.$w.log" 2>&1 ) &
     pids+=("$!:$name")
@@ -46,7 +48,8 @@ for target in "${targets[@]}"; do
   if [ -n "${failed[$name]:-}" ]; then
     echo "fuzz $name: FAILED after $runs inputs (see $build/fuzz_$name.*.log, $build/artifacts)"; status=1
   else
-    echo "fuzz $name: $runs inputs in ${seconds}s with $workers workers, 0 crashes"
+    n_name="FUZZ_WORKERS_$name"
+    echo "fuzz $name: $runs inputs in ${seconds}s with ${!n_name:-$workers} workers, 0 crashes"
   fi
 done
 exit $status
