@@ -4,6 +4,7 @@
 #include "common/mood.h"
 #include "common/paths.h"
 #include "common/settings_file.h"
+#include "common/text.h"
 #include "engine/answer_mood.h"
 #include "engine/history_file.h"
 #include "engine/phrase_search.h"
@@ -15,14 +16,6 @@ namespace {
 
 const QString kBlankEntry = QStringLiteral(" ");
 const QString kNamePlaceholder = QStringLiteral("_name_");
-
-QString trim_spaces(const QString& text) {
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  while (start < end && text.at(start) == u' ') ++start;
-  while (end > start && text.at(end - 1) == u' ') --end;
-  return text.mid(start, end - start);
-}
 
 // The person's first line right after the persona's opening remark gets no answer.
 bool opening_exchange(const DialogueState& st) {
@@ -116,7 +109,7 @@ void TakeTurn(Context& ctx) {
   ctx.timers.disable(TimerId::Timer3);
 
   // A pasted line break would split the entry's log line in two.
-  QString entry = trim_spaces(QString(screen.text1).replace(u'\r', u' ').replace(u'\n', u' '));
+  QString entry = trim_blanks(QString(screen.text1).replace(u'\r', u' ').replace(u'\n', u' '));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
