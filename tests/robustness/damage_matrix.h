@@ -1,8 +1,10 @@
+#pragma once
 // Every file the two programs read, damaged in every way a person's copying
 // and editing can damage it: talven3 still starts, opens the dialogue, takes
 // twenty turns and twenty idle remarks, shows its card and chart and saves its
 // settings; school still teaches and analyses; the damage is named where it
-// can be seen; and every file the programs write stays whole.
+// can be seen; and every file the programs write stays whole. The files are
+// shared among a few test programs, so the matrix runs in parallel.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -24,10 +26,8 @@
 #include "support/temp_persona.h"
 #include "training/ui/training_window.h"
 
-using namespace talven;
-using talven::testing::TempPersona;
-
-namespace {
+namespace talven::testing {
+namespace damage {
 
 enum class Damage { Missing, Empty, Truncated, Garbage, HugeLine, Utf8, LfOnly };
 
@@ -252,78 +252,72 @@ class Run {
   QStringList messages_;
 };
 
-}  // namespace
+}  // namespace damage
 
-class DamagedFilesTest : public QObject {
-  Q_OBJECT
+inline void prefer_memory_tmpdir() {
+  // Every turn flushes the history file to disk: in memory the matrix runs twice as fast.
+  if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+    qputenv("TMPDIR", "/dev/shm");
+}
 
- private slots:
-  void initTestCase() {
-    // Every turn flushes the history file to disk: in memory the matrix runs twice as fast.
-    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-      qputenv("TMPDIR", "/dev/shm");
+// One row for each of the files and each kind of damage.
+inline void add_damage_rows(const QStringList& files) {
+  using namespace damage;
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("damage");
+  for (const QString& file : files) {
+    for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::HugeLine, Damage::Utf8,
+                     Damage::LfOnly})
+      QTest::addRow("%s %s", qPrintable(file), damage_name(d)) << file << static_cast<int>(d);
+  }
+}
+
+inline void check_damaged_file() {
+  using namespace damage;
+  QFETCH(QString, file);
+  QFETCH(int, damage);
+  const auto kind = static_cast<Damage>(damage);
+  TempPersona persona;
+  persona.copy_bundled();
+  persona.write_lines(paths::kHandover, {QStringLiteral("102"), QStringLiteral("Привет")});
+  for (const QString& f : damaged_files(file)) {
+    if (kind == Damage::Missing)
+      persona.remove(f);
+    else
+      persona.write_bytes(f, damaged(persona.bytes(f), kind, f));
   }
 
-  void every_file_every_damage_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("damage");
-    QStringList files = {paths::kSettings, paths::kCharacter, paths::kHistory};
-    for (int n = 0; n <= 8; ++n) files << paths::base(n);
-    files << paths::kCard << kFaces << paths::kBackground << paths::kHandover;
-    for (const QString& file : files) {
-      for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::HugeLine,
-                       Damage::Utf8, Damage::LfOnly})
-        QTest::addRow("%s %s", qPrintable(file), damage_name(d)) << file << static_cast<int>(d);
-    }
-  }
-
-  void every_file_every_damage() {
-    QFETCH(QString, file);
-    QFETCH(int, damage);
-    const auto kind = static_cast<Damage>(damage);
-    TempPersona persona;
-    persona.copy_bundled();
-    persona.write_lines(paths::kHandover, {QStringLiteral("102"), QStringLiteral("Привет")});
-    for (const QString& f : damaged_files(file)) {
-      if (kind == Damage::Missing)
-        persona.remove(f);
-      else
-        persona.write_bytes(f, damaged(persona.bytes(f), kind, f));
-    }
-
-    Run run(persona);
-    run.talven3();
+  Run run(persona);
+  run.talven3();
+  if (QTest::currentTestFailed()) return;
+  if (file == paths::kHandover) {
+    run.hand_over();
     if (QTest::currentTestFailed()) return;
-    if (file == paths::kHandover) {
-      run.hand_over();
-      if (QTest::currentTestFailed()) return;
-    }
-    persona.remove(paths::kHandover);
-    run.school();
-    if (QTest::currentTestFailed()) return;
-
-    if (detectable(file, kind)) {
-      const QString named = file == kFaces ? QStringLiteral("Person/face") : file;
-      QVERIFY2(run.messages().join(u'\n').contains(named), qPrintable(run.messages().join(u'\n')));
-    }
-
-    // What the programs wrote is whole.
-    for (const QString& written :
-         {paths::kDialogueLog, paths::kSettings, paths::kHistory, paths::base(0), paths::base(1), paths::base(3)})
-      QVERIFY2(whole_lines(persona.bytes(written)), qPrintable(written));
-    for (const QString& line : persona.lines(paths::kDialogueLog))
-      QVERIFY(line.startsWith(QStringLiteral("Человек: ")) || line.startsWith(QStringLiteral("TALVEN:  ")));
-    Problems history;
-    read_history(persona.root(), &history);
-    QCOMPARE(persona.lines(paths::kHistory).size(), 16);
-    QVERIFY2(history.all().isEmpty(), qPrintable(QStringList(history.all().values()).join(u'\n')));
-    const QStringList settings = persona.lines(paths::kSettings);
-    QCOMPARE(settings.size(), 2);
-    for (const char* work :
-         {"Person/base0.tmp", "Person/base1.tmp", "Person/base3.tmp", "Person/hist.tmp", "talven3.tmp"})
-      QVERIFY2(!persona.exists(QLatin1String(work)), work);
   }
-};
+  persona.remove(paths::kHandover);
+  run.school();
+  if (QTest::currentTestFailed()) return;
 
-QTEST_MAIN(DamagedFilesTest)
-#include "tst_damaged_files.moc"
+  if (detectable(file, kind)) {
+    const QString named = file == kFaces ? QStringLiteral("Person/face") : file;
+    QVERIFY2(run.messages().join(u'\n').contains(named), qPrintable(run.messages().join(u'\n')));
+  }
+
+  // What the programs wrote is whole.
+  for (const QString& written :
+       {paths::kDialogueLog, paths::kSettings, paths::kHistory, paths::base(0), paths::base(1), paths::base(3)})
+    QVERIFY2(whole_lines(persona.bytes(written)), qPrintable(written));
+  for (const QString& line : persona.lines(paths::kDialogueLog))
+    QVERIFY(line.startsWith(QStringLiteral("Человек: ")) || line.startsWith(QStringLiteral("TALVEN:  ")));
+  Problems history;
+  read_history(persona.root(), &history);
+  QCOMPARE(persona.lines(paths::kHistory).size(), 16);
+  QVERIFY2(history.all().isEmpty(), qPrintable(QStringList(history.all().values()).join(u'\n')));
+  const QStringList settings = persona.lines(paths::kSettings);
+  QCOMPARE(settings.size(), 2);
+  for (const char* work :
+       {"Person/base0.tmp", "Person/base1.tmp", "Person/base3.tmp", "Person/hist.tmp", "talven3.tmp"})
+    QVERIFY2(!persona.exists(QLatin1String(work)), work);
+}
+
+}  // namespace talven::testing

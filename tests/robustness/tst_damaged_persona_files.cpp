@@ -1,0 +1,17 @@
+// The damage matrix (damage_matrix.h) over the character, history, card and keyword files.
+#include "damage_matrix.h"
+
+using namespace talven;
+using namespace talven::testing;
+
+class DamagedPersonaFilesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { prefer_memory_tmpdir(); }
+  void every_damage_data() { add_damage_rows({paths::kCharacter, paths::kHistory, paths::kCard, paths::base(8)}); }
+  void every_damage() { check_damaged_file(); }
+};
+
+QTEST_MAIN(DamagedPersonaFilesTest)
+#include "tst_damaged_persona_files.moc"
