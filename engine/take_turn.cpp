@@ -109,7 +109,9 @@ void TakeTurn(Context& ctx) {
   ctx.timers.disable(TimerId::Timer3);
 
   // A pasted line break would split the entry's log line in two.
-  QString entry = trim_blanks(QString(screen.text1).replace(u'\r', u' ').replace(u'\n', u' '));
+  QString entry = screen.text1;
+  entry.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+  entry = trim_blanks(entry);
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
