@@ -74,13 +74,17 @@ bool read_training_bytes(const QString& root, QByteArray* bytes, Problems* probl
   bytes->clear();
   if (!QFileInfo::exists(path)) {
     QDir().mkpath(QFileInfo(path).path());
-    QString error;
-    if (!replace_file(path, QByteArray(), &error)) {
-      report(problems, unwritable_file_message(paths::base(0), error));
+    // Created only if still missing: school may have created and taught it
+    // since, and replacing it with an empty one would lose what it taught.
+    QFile created(path);
+    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      report(problems, QStringLiteral("Не найден файл %1; создана пустая обучающая база.").arg(paths::base(0)));
+      return true;
+    }
+    if (!QFileInfo::exists(path)) {
+      report(problems, unwritable_file_message(paths::base(0), created.errorString()));
       return false;
     }
-    report(problems, QStringLiteral("Не найден файл %1; создана пустая обучающая база.").arg(paths::base(0)));
-    return true;
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
