@@ -9,9 +9,9 @@ CharacterFile default_character() {
   CharacterFile c;
   const qint32 weights[9] = {4, 300, 260, 90, 25, 80, 70, 90, 25};
   for (int k = 1; k <= 9; ++k) c.character[k] = weights[k - 1];
-  c.face_only_chance = 12;
-  c.match_threshold = 55;
-  c.talk_chance = 75;
+  c.face_only_chance = 8;
+  c.match_threshold = 75;
+  c.talk_chance = 48;
   c.human_mood_weight = 50;
   c.birth_date = QStringLiteral("14.02.24");
   c.prefix_chance = 20;

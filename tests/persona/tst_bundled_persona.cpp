@@ -248,6 +248,14 @@ class BundledPersona : public QObject {
       QVERIFY2(percent >= 0 && percent <= 100, qPrintable(QString::number(percent)));
     // dd.mm.yy, or the day numbers are wrong without a word.
     QVERIFY2(QDate::fromString(c.birth_date, QStringLiteral("dd.MM.yy")).isValid(), qPrintable(c.birth_date));
+    // A missing or short file falls back on these same values, item by item.
+    const CharacterFile d = default_character();
+    QCOMPARE(c.character, d.character);
+    QCOMPARE((QList<qint32>{c.face_only_chance, c.match_threshold, c.talk_chance, c.human_mood_weight, c.prefix_chance,
+                            c.suffix_chance}),
+             (QList<qint32>{d.face_only_chance, d.match_threshold, d.talk_chance, d.human_mood_weight, d.prefix_chance,
+                            d.suffix_chance}));
+    QCOMPARE(c.birth_date, d.birth_date);
   }
 
   void history_file() {
