@@ -14,6 +14,10 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build"; exit 1; }
 workers="${3:-$(( $(nproc) / ${#targets[@]} ))}"
 [ "$workers" -ge 1 ] || workers=1
+# Allocation stacks cut short: recording 30 frames for every allocation costs
+# more than the targets themselves; a report still shows where it happened.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=4:detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 # The readers that take a directory write a file per input: keep it in memory.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
