@@ -43,8 +43,7 @@ void fit_one_line(QLabel* label) {
 
 }  // namespace
 
-AboutWindow::AboutWindow(const QString& root, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool) {
+AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(parent) {
   register_pictures();
   name_control(this, QStringLiteral("Form2"), QStringLiteral("О программе"));
   setWindowTitle(QStringLiteral("О программе"));
@@ -105,22 +104,6 @@ AboutWindow::AboutWindow(const QString& root, QWidget* parent)
     if (t.one_line) fit_one_line(label);
   }
   use_classic_style(this);
-}
-
-void AboutWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!event->spontaneous()) centre_on_screen(this);
-}
-
-void AboutWindow::closeEvent(QCloseEvent* event) {
-  const bool was_open = isVisible();
-  QWidget::closeEvent(event);
-  if (was_open) emit closed();
-}
-
-void AboutWindow::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  close();
 }
 
 }  // namespace talven

@@ -4,21 +4,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/ui/child_window.h"
+
 namespace talven {
 
-class AboutWindow : public QWidget {
+class AboutWindow : public ChildWindow {
   Q_OBJECT
  public:
   // `root` is the persona directory.
   explicit AboutWindow(const QString& root, QWidget* parent = nullptr);
-
- signals:
-  void closed();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 };
 
 }  // namespace talven

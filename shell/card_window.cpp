@@ -21,7 +21,7 @@ QString training_base_caption(qsizetype lines) {
 }
 
 CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), root_(root), problems_(problems) {
+    : ChildWindow(parent), root_(root), problems_(problems) {
   name_control(this, QStringLiteral("Form3"), QStringLiteral("Характер TALVEN"));
   setWindowTitle(QStringLiteral("Характер TALVEN"));
   setFixedSize(px(5655), px(3990));
@@ -91,22 +91,6 @@ void CardWindow::FillCard() {
   const QString count = training_base_caption(count_training_lines(root_));
   labels_[3]->setText(count);
   labels_[3]->setAccessibleName(count);
-}
-
-void CardWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!event->spontaneous()) centre_on_screen(this);
-}
-
-void CardWindow::closeEvent(QCloseEvent* event) {
-  const bool was_open = isVisible();
-  QWidget::closeEvent(event);
-  if (was_open) emit closed();
-}
-
-void CardWindow::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  close();
 }
 
 bool CardWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/ui/child_window.h"
+
 #include "common/problems.h"
 
 class QFrame;
@@ -14,18 +16,12 @@ namespace talven {
 // "В базе 12 выражений." for 12 lines.
 QString training_base_caption(qsizetype lines);
 
-class CardWindow : public QWidget {
+class CardWindow : public ChildWindow {
   Q_OBJECT
  public:
   CardWindow(const QString& root, Problems* problems, QWidget* parent = nullptr);
 
- signals:
-  void closed();
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

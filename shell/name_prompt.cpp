@@ -14,7 +14,7 @@ namespace talven {
 using namespace look;
 
 NamePrompt::NamePrompt(const QString& root, Problems* problems, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), root_(root), problems_(problems) {
+    : ChildWindow(parent), root_(root), problems_(problems) {
   name_control(this, QStringLiteral("Form5"), QStringLiteral("Ввод имени"));
   setWindowTitle(QStringLiteral("Имя"));
   setFixedSize(px(4680), px(960));
@@ -55,22 +55,10 @@ void NamePrompt::Save() {
 }
 
 void NamePrompt::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  ChildWindow::showEvent(event);
   if (filled_) return;
   Fill();
-  centre_on_screen(this);
   text1_->setFocus();
-}
-
-void NamePrompt::closeEvent(QCloseEvent* event) {
-  const bool was_open = isVisible();
-  QWidget::closeEvent(event);
-  if (was_open) emit closed();
-}
-
-void NamePrompt::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  close();
 }
 
 }  // namespace talven

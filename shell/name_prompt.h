@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/ui/child_window.h"
+
 #include "common/problems.h"
 
 class QLabel;
@@ -12,20 +14,15 @@ class QPushButton;
 
 namespace talven {
 
-class NamePrompt : public QWidget {
+class NamePrompt : public ChildWindow {
   Q_OBJECT
  public:
   NamePrompt(const QString& root, Problems* problems, QWidget* parent = nullptr);
 
   qint32 mode_read() const { return mode_read_; }
 
- signals:
-  void closed();
-
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Fill();

@@ -109,7 +109,7 @@ void ChartBarBox::paintEvent(QPaintEvent*) {
 }
 
 MoodChartWindow::MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), root_(root), clock_(clock) {
+    : ChildWindow(parent), root_(root), clock_(clock) {
   register_pictures();
   build();
 }
@@ -201,26 +201,18 @@ void MoodChartWindow::tick() {
 }
 
 void MoodChartWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  ChildWindow::showEvent(event);
   if (event->spontaneous()) return;
-  look::centre_on_screen(this);
   phases_ = ChartPhases{};
   tick();
   timer_->start();
 }
 
 void MoodChartWindow::closeEvent(QCloseEvent* event) {
-  const bool was_open = isVisible();
   timer_->stop();
   phases_ = ChartPhases{};
   values_ = ChartValues{};
-  QWidget::closeEvent(event);
-  if (was_open) emit closed();
-}
-
-void MoodChartWindow::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  close();
+  ChildWindow::closeEvent(event);
 }
 
 // The window has no title bar; Escape closes it for those without a mouse.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/ui/child_window.h"
+
 #include "common/clock.h"
 #include "common/problems.h"
 #include "emotion/chart_values.h"
@@ -41,7 +43,7 @@ class ChartBarBox : public QWidget {
   ChartColumns values_;
 };
 
-class MoodChartWindow : public QWidget {
+class MoodChartWindow : public ChildWindow {
   Q_OBJECT
  public:
   MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent = nullptr);
@@ -52,13 +54,9 @@ class MoodChartWindow : public QWidget {
 
   const ChartValues& chart_values() const { return values_; }
 
- signals:
-  void closed();
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
