@@ -44,6 +44,8 @@ done
 status=0
 for target in "${targets[@]}"; do
   name="$(basename "$target")"; name="${name#fuzz_}"
+  n_name="FUZZ_WORKERS_$name"
+  [ "${!n_name:-$workers}" -gt 0 ] || continue
   runs=0
   for log in "$build/fuzz_$name".*.log; do
     n=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
@@ -52,7 +54,6 @@ for target in "${targets[@]}"; do
   if [ -n "${failed[$name]:-}" ]; then
     echo "fuzz $name: FAILED after $runs inputs (see $build/fuzz_$name.*.log, $build/artifacts)"; status=1
   else
-    n_name="FUZZ_WORKERS_$name"
     echo "fuzz $name: $runs inputs in ${seconds}s with ${!n_name:-$workers} workers, 0 crashes"
   fi
 done
