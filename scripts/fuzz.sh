@@ -28,6 +28,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$build/artifacts"
   [ -d "$here/fuzz/corpus/$name" ] && cp -n "$here/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
   n_name="FUZZ_WORKERS_$name"
+  rm -f "$build/fuzz_$name".*.log
   for w in $(seq 1 "${!n_name:-$workers}"); do
     ( cd "$build" && exec "$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=4096 -timeout=10 \
         -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/$name-" "$corpus" >"$build/fuzz_$name.$w.log" 2>&1 ) &
