@@ -154,9 +154,10 @@ class Run {
 
   void talven3() {
     start();
-    const QString said = QStringLiteral("TALVEN:  ");
     // The opening remark: a line, or the face alone.
-    QVERIFY(log_has(said) || !window_->screen().image10_picture.isEmpty());
+    const QStringList opened = persona_.lines(paths::kDialogueLog);
+    QVERIFY((opened.size() == 1 && opened.first().startsWith(QStringLiteral("TALVEN:  "))) ||
+            (opened.isEmpty() && !window_->screen().image10_picture.isEmpty()));
     for (int turn = 0; turn < 20; ++turn) {
       if (!window_->screen().text1_enabled) start();  // the persona said goodbye: talven3 is started again
       const QString entry = kEntries.at(turn % kEntries.size());
