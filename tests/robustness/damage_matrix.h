@@ -273,15 +273,15 @@ inline void add_damage_rows(const QStringList& files) {
   }
 }
 
-inline void check_damaged_file() {
+// `file` may also be the Person directory, missing with everything in it.
+inline void check_damage(const QString& file, damage::Damage kind) {
   using namespace damage;
-  QFETCH(QString, file);
-  QFETCH(int, damage);
-  const auto kind = static_cast<Damage>(damage);
   TempPersona persona;
   persona.copy_bundled();
   persona.write_lines(paths::kHandover, {QStringLiteral("102"), QStringLiteral("Привет")});
+  if (file == paths::kPersonDir) QDir(persona.path(file)).removeRecursively();
   for (const QString& f : damaged_files(file)) {
+    if (file == paths::kPersonDir) break;
     if (kind == Damage::Missing)
       persona.remove(f);
     else
@@ -310,15 +310,26 @@ inline void check_damaged_file() {
     QVERIFY2(whole_lines(persona.bytes(written)), qPrintable(written));
   for (const QString& line : persona.lines(paths::kDialogueLog))
     QVERIFY(line.startsWith(QStringLiteral("Человек: ")) || line.startsWith(QStringLiteral("TALVEN:  ")));
-  Problems history;
-  read_history(persona.root(), &history);
-  QCOMPARE(persona.lines(paths::kHistory).size(), 16);
-  QVERIFY2(history.all().isEmpty(), qPrintable(QStringList(history.all().values()).join(u'\n')));
+  // Without the Person directory talven3 cannot keep the history, and says so.
+  if (file != paths::kPersonDir) {
+    Problems history;
+    read_history(persona.root(), &history);
+    QCOMPARE(persona.lines(paths::kHistory).size(), 16);
+    QVERIFY2(history.all().isEmpty(), qPrintable(QStringList(history.all().values()).join(u'\n')));
+  } else {
+    QVERIFY(run.messages().join(u'\n').contains(unwritable_file_message(paths::kHistory, QString())));
+  }
   const QStringList settings = persona.lines(paths::kSettings);
   QCOMPARE(settings.size(), 2);
   for (const char* work :
        {"Person/base0.tmp", "Person/base1.tmp", "Person/base3.tmp", "Person/hist.tmp", "talven3.tmp"})
     QVERIFY2(!persona.exists(QLatin1String(work)), work);
+}
+
+inline void check_damaged_file() {
+  QFETCH(QString, file);
+  QFETCH(int, damage);
+  check_damage(file, static_cast<damage::Damage>(damage));
 }
 
 }  // namespace talven::testing

@@ -11,6 +11,7 @@ class DamagedPersonaFilesTest : public QObject {
   void initTestCase() { prefer_memory_tmpdir(); }
   void every_damage_data() { add_damage_rows({paths::kCharacter, paths::kHistory, paths::kCard, paths::base(8)}); }
   void every_damage() { check_damaged_file(); }
+  void without_the_person_directory() { check_damage(paths::kPersonDir, damage::Damage::Missing); }
 };
 
 QTEST_MAIN(DamagedPersonaFilesTest)
