@@ -181,6 +181,23 @@ bool remove_record(const QString& root, const QString& key, Problems* problems) 
   return store_lines(root, lines, problems);
 }
 
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
+  if (!valid_key(key, problems)) return false;
+  const EditLock lock(base_path(root));
+  QStringList lines;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
+  const qsizetype at = find_record(lines, key);
+  if (at < 0) return true;
+  const std::optional<PhraseRecord> record = split_record(lines.at(at));
+  QStringList items = record ? record->items() : QStringList();
+  if (!items.removeOne(item)) return true;
+  if (items.isEmpty())
+    lines.removeAt(at);
+  else
+    lines[at] = build_line(key, items);
+  return store_lines(root, lines, problems);
+}
+
 qsizetype count_training_lines(const QString& root) {
   QFile file(paths::in(root, paths::base(0)));
   if (!file.open(QIODevice::ReadOnly)) return 0;

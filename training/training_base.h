@@ -39,6 +39,10 @@ bool replace_replies(const QString& root, const QString& key, const QStringList&
 // Removes every record with the key: the phrase is gone with all its replies.
 bool remove_record(const QString& root, const QString& key, Problems* problems);
 
+// Takes `item` out of the record as the base holds it now, so replies another
+// program added meanwhile stay; the record goes when no reply is left.
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+
 // Lines of the base, empty ones included (the character card's count).
 qsizetype count_training_lines(const QString& root);
 

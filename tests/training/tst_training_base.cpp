@@ -27,6 +27,7 @@ class TestTrainingBase : public QObject {
   void finds_records_by_whole_key();
   void deletes_data();
   void deletes();
+  void remove_reply_keeps_what_another_program_added();
   void remove_record_takes_every_copy_of_the_key();
   void has_no_cap_on_replies();
   void creates_a_missing_base();
@@ -130,13 +131,27 @@ void TestTrainingBase::deletes() {
   TempPersona persona;
   persona.write_lines(kBase, {QStringLiteral("101привет||а1|б2|в3"), QStringLiteral("101привет как дела||д1")});
   if (edit == QLatin1String("reply")) {
-    QStringList items = *find_replies(persona.root(), key, nullptr);
-    items.removeAt(k - 1);
-    QVERIFY(replace_replies(persona.root(), key, items, nullptr));
+    const QStringList items = *find_replies(persona.root(), key, nullptr);
+    QVERIFY(remove_reply(persona.root(), key, items.at(k - 1), nullptr));
   } else {
     QVERIFY(remove_record(persona.root(), key, nullptr));
   }
   QCOMPARE(persona.lines(kBase), expected);
+}
+
+// The other program taught a reply after this one read the record: deleting
+// a reply keeps it.
+void TestTrainingBase::remove_reply_keeps_what_another_program_added() {
+  TempPersona persona;
+  persona.write_lines(kBase, {QStringLiteral("101привет||а1|б2")});
+  const QStringList seen = *find_replies(persona.root(), QStringLiteral("101привет"), nullptr);
+  QCOMPARE(add_reply(persona.root(), QStringLiteral("101привет"), QStringLiteral("новый5"), nullptr),
+           AddReplyResult::Added);
+  QVERIFY(remove_reply(persona.root(), QStringLiteral("101привет"), seen.at(1), nullptr));
+  QCOMPARE(persona.lines(kBase), QStringList{QStringLiteral("101привет||новый5|а1")});
+  // A reply that is no longer there changes nothing.
+  QVERIFY(remove_reply(persona.root(), QStringLiteral("101привет"), seen.at(1), nullptr));
+  QCOMPARE(persona.lines(kBase), QStringList{QStringLiteral("101привет||новый5|а1")});
 }
 
 void TestTrainingBase::remove_record_takes_every_copy_of_the_key() {

@@ -690,6 +690,7 @@ void TrainingWindow::DeleteReply(int row) {
   const int k = state_.row_position + row;
   if (k < 1 || k > state_.reply_count()) return;
   const QString key = phrase_key();
+  const QString item = state_.reply_list.at(k - 1);
   empty_reply_view();
   state_.reply_list.removeAt(k - 1);
   set_status(kRepliesHeld + QString::number(state_.reply_count()));
@@ -698,10 +699,10 @@ void TrainingWindow::DeleteReply(int row) {
     set_light(kGreenLight);
     set_reply_controls_enabled(true);
     style_toggle(kToggleAfterLastCaption, kRedColour);
-    remove_record(root_, key, &problems_);
-  } else {
-    replace_replies(root_, key, state_.reply_list, &problems_);
   }
+  // The base is edited as it is now, not rewritten from this window's list:
+  // school and talven3 may both be teaching this phrase.
+  remove_reply(root_, key, item, &problems_);
   set_scroll_maximum();
   fill_rows(vscroll1_->value());
   show_problems();
