@@ -24,6 +24,7 @@
 #include "engine/history_file.h"
 #include "shell/main_window.h"
 #include "support/temp_persona.h"
+#include "support/typing.h"
 #include "training/ui/training_window.h"
 
 namespace talven::testing {
@@ -132,20 +133,6 @@ bool whole_lines(const QByteArray& bytes) {
 QString message_box_text(QWidget* window) {
   auto* box = window->findChild<QMessageBox*>(QStringLiteral("Message"));
   return box && box->isVisible() ? box->text() : QString();
-}
-
-// One key press and release per character, Cyrillic too; "\n" is Enter.
-void type_into(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    if (c == u'\n') {
-      QTest::keyClick(box, Qt::Key_Return);
-      continue;
-    }
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &press);
-    QApplication::sendEvent(box, &release);
-  }
 }
 
 class Run {

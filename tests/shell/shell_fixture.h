@@ -18,6 +18,7 @@
 #include "shell/main_window.h"
 #include "support/scripted_random.h"
 #include "support/temp_persona.h"
+#include "support/typing.h"
 
 namespace talven::testing {
 
@@ -48,20 +49,6 @@ inline void write_small_persona(const TempPersona& persona) {
   for (int mood = 1; mood <= 8; ++mood) {
     QFile::copy(bundle + paths::person_face(mood), persona.path(paths::person_face(mood)));
     QFile::copy(bundle + paths::persona_face(mood), persona.path(paths::persona_face(mood)));
-  }
-}
-
-// One key press and release per character, Cyrillic too; "\n" is Enter.
-inline void type_into(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    if (c == u'\n') {
-      QTest::keyClick(box, Qt::Key_Return);
-      continue;
-    }
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &press);
-    QApplication::sendEvent(box, &release);
   }
 }
 
