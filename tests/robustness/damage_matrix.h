@@ -119,17 +119,6 @@ const QStringList kEntries = {
     QStringLiteral("Что ты любишь?"),
 };
 
-// Every line ends in CR LF, nothing follows the last one.
-bool whole_lines(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return true;
-  if (!bytes.endsWith("\r\n")) return false;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && bytes[i + 1] != '\n') return false;
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
-  }
-  return true;
-}
-
 QString message_box_text(QWidget* window) {
   auto* box = window->findChild<QMessageBox*>(QStringLiteral("Message"));
   return box && box->isVisible() ? box->text() : QString();

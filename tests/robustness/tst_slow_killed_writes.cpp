@@ -14,6 +14,7 @@
 
 using namespace talven;
 using talven::testing::TempPersona;
+using talven::testing::whole_lines;
 
 namespace {
 
@@ -29,17 +30,6 @@ QStringList taught_before() {
                  .arg(i % 9);
   lines << QString() << QStringLiteral("x");  // a blank and a short line pass through edits
   return lines;
-}
-
-bool ends_with_crlf_lines(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return true;
-  if (!bytes.endsWith("\r\n")) return false;
-  // No CR without LF and no LF without CR: a torn write would leave either.
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) return false;
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
-  }
-  return true;
 }
 
 // Starts the writer, lets it run for a random moment and kills it. Counts the
@@ -79,7 +69,7 @@ class KilledWritesTest : public QObject {
     for (int kill = 0; kill < kKillsPerKind; ++kill) {
       run_and_kill(QStringLiteral("teach"), dir, "Person/base0.tmp", random, &mid_write);
       const QByteArray bytes = dir.bytes("Person/base0.tv3");
-      QVERIFY2(ends_with_crlf_lines(bytes), qPrintable(QStringLiteral("torn base after kill %1").arg(kill)));
+      QVERIFY2(whole_lines(bytes), qPrintable(QStringLiteral("torn base after kill %1").arg(kill)));
       const QStringList lines = dir.lines("Person/base0.tv3");
       QVERIFY(lines.size() >= before.size());
       for (int i = 0; i < before.size(); ++i) QCOMPARE(lines.at(i), before.at(i));

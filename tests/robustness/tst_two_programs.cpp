@@ -14,6 +14,7 @@
 
 using namespace talven;
 using talven::testing::TempPersona;
+using talven::testing::whole_lines;
 
 namespace {
 
@@ -37,17 +38,6 @@ bool running(const std::vector<std::unique_ptr<QProcess>>& children) {
     any = any || child->state() != QProcess::NotRunning;
   }
   return any;
-}
-
-// Every line ends in CR LF and nothing follows the last one.
-bool whole_lines(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return true;
-  if (!bytes.endsWith("\r\n")) return false;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && bytes[i + 1] != '\n') return false;
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
-  }
-  return true;
 }
 
 void finish(std::vector<std::unique_ptr<QProcess>>& children) {

@@ -20,6 +20,16 @@ QByteArray cp1251_lines(const QStringList& lines) {
   return out;
 }
 
+bool whole_lines(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return true;
+  if (!bytes.endsWith("\r\n")) return false;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) return false;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
 void TempPersona::write_lines(const QString& relative, const QStringList& lines) const {
   write_bytes(relative, cp1251_lines(lines));
 }

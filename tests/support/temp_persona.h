@@ -33,4 +33,7 @@ class TempPersona {
 // The bytes of lines written as a file: each one encoded, then CR LF.
 QByteArray cp1251_lines(const QStringList& lines);
 
+// Every line ends in CR LF and nothing follows the last one: no write was torn.
+bool whole_lines(const QByteArray& bytes);
+
 }  // namespace talven::testing
