@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth libxcb1-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-ebgaramond
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
+  libstemmer-dev qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev fakeroot
 )
 

@@ -4,7 +4,7 @@
 
 #include "common/persona_location.h"
 #include "common/problems.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

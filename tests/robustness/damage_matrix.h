@@ -22,7 +22,7 @@
 #include "common/line_file.h"
 #include "common/paths.h"
 #include "engine/history_file.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_persona.h"
 #include "support/typing.h"
 #include "training/ui/training_window.h"

@@ -3,7 +3,7 @@
 add_executable(robustness_kill_child ${CMAKE_CURRENT_SOURCE_DIR}/robustness/kill_child.cpp)
 target_link_libraries(robustness_kill_child PRIVATE talven_engine talven_training)
 
-talven_tests(robustness LIBS talven_shell)
+talven_tests(robustness LIBS talven_shell_ui)
 
 file(GLOB robustness_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/robustness/tst_*.cpp)
 foreach(f ${robustness_tests})

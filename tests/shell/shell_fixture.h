@@ -15,7 +15,7 @@
 #include "common/clock.h"
 #include "common/line_file.h"
 #include "common/paths.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/scripted_random.h"
 #include "support/temp_persona.h"
 #include "support/typing.h"

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "common/persona_location.h"
-#include "shell/about_window.h"
-#include "shell/card_window.h"
-#include "shell/name_prompt.h"
+#include "shell/ui/about_window.h"
+#include "shell/ui/card_window.h"
+#include "shell/ui/name_prompt.h"
 #include "shell_fixture.h"
 
 using namespace talven;

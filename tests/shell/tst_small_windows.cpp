@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "common/cp1251.h"
-#include "shell/about_window.h"
-#include "shell/card_window.h"
 #include "common/ui/look.h"
-#include "shell/name_prompt.h"
+#include "shell/ui/about_window.h"
+#include "shell/ui/card_window.h"
+#include "shell/ui/name_prompt.h"
 #include "shell_fixture.h"
 
 using namespace talven;

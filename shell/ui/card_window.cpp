@@ -1,4 +1,4 @@
-#include "shell/card_window.h"
+#include "shell/ui/card_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "shell/name_prompt.h"
+#include "shell/ui/name_prompt.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/about_window.h"
+#include "shell/ui/about_window.h"
 
 #include <QCloseEvent>
 #include <QDir>

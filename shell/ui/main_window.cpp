@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -18,9 +18,9 @@
 #include "emotion/ui/mood_chart_window.h"
 #include "engine/take_turn.h"
 #include "initiative/remarks.h"
-#include "shell/about_window.h"
-#include "shell/card_window.h"
-#include "shell/name_prompt.h"
+#include "shell/ui/about_window.h"
+#include "shell/ui/card_window.h"
+#include "shell/ui/name_prompt.h"
 #include "training/ui/training_window.h"
 
 static void register_pictures() { Q_INIT_RESOURCE(pictures); }
