@@ -3,6 +3,7 @@
 #include "common/line_file.h"
 #include "common/mood.h"
 #include "common/paths.h"
+#include "training/normalize_phrase.h"
 
 namespace talven {
 namespace {
@@ -11,11 +12,6 @@ const QString kDot = QStringLiteral(".");
 const QString kQuestion = QStringLiteral("?");
 const QString kQuestionBang = QStringLiteral("?!");
 const QString kBangQuestion = QStringLiteral("!?");
-
-bool is_word_char(QChar ch) {
-  const char16_t c = ch.unicode();
-  return c == u'-' || (c >= u'0' && c <= u'9') || (c >= 65 && c <= 122) || (c >= 0x0410 && c <= 0x044F);
-}
 
 // Latin and Cyrillic without the table lookup: the search lowers every phrase.
 QChar lower_char(QChar ch) {
@@ -71,7 +67,7 @@ const QString& tokenise_views(QStringView text, QString& lowered, std::vector<QS
   const QStringView low(lowered);
   qsizetype start = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (!is_word_char(text[i])) {
+    if (!is_phrase_word_character(text[i])) {
       tokens.push_back(low.mid(start, i - start));
       start = i + 1;
     }
@@ -223,14 +219,9 @@ bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseB
 }  // namespace
 
 std::optional<PhraseLine> parse_phrase_line(const QString& line) {
-  const qsizetype bar = line.indexOf(u'|');
-  if (bar < 4) return std::nullopt;
-  PhraseLine record;
-  record.line = line;
-  record.bar = bar;
-  record.mood = mood_value(line.at(2));
-  record.free_order = line.at(0) == u'0';
-  return record;
+  const std::optional<PhraseRecordView> view = view_record(line);
+  if (!view) return std::nullopt;
+  return PhraseLine{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
 }
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {

@@ -12,21 +12,24 @@
 #include "common/dialogue_state.h"
 #include "common/problems.h"
 #include "common/random.h"
+#include "training/phrase_record.h"
 
 namespace talven {
 
-// One record line: flags and mood, the phrase up to the first "|", "||", replies.
+// One record line as the search needs it: the line itself, where its key
+// ends, and the mood and order flag it is sorted and filtered on.
 struct PhraseLine {
   QString line;
   qsizetype bar = 0;  // index of the first "|"
   int mood = 0;       // phrase_mood, character 3
   bool free_order = false;
 
-  QStringView phrase() const { return QStringView(line).mid(3, bar - 3); }
-  QStringView replies() const { return bar + 2 <= line.size() ? QStringView(line).mid(bar + 2) : QStringView(); }
+  PhraseRecordView view() const { return PhraseRecordView{line, bar}; }
+  QStringView phrase() const { return view().phrase(); }
+  QStringView replies() const { return view().replies(); }
 };
 
-// A line whose first "|" comes before its fifth character has no phrase: nullopt.
+// The lines the training base would refuse as records are no records here either: nullopt.
 std::optional<PhraseLine> parse_phrase_line(const QString& line);
 
 // The records of the phrase base, read from the file the first time they are

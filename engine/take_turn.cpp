@@ -109,9 +109,7 @@ void TakeTurn(Context& ctx) {
   ctx.timers.disable(TimerId::Timer3);
 
   // A pasted line break would split the entry's log line in two.
-  QString entry = screen.text1;
-  entry.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-  entry = trim_blanks(entry);
+  QString entry = trim_blanks(line_breaks_to_blanks(screen.text1));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;

@@ -3,9 +3,10 @@
 namespace talven {
 
 RecordingTimers::RecordingTimers() {
-  // The design-time state of the main window's timers.
-  interval_ = {1, 3000, 5000, 1, 6000, 1000};
-  enabled_ = {true, false, true, true, false, true};
+  for (std::size_t i = 0; i < kTimerDesign.size(); ++i) {
+    interval_[i] = kTimerDesign[i].interval_ms;
+    enabled_[i] = kTimerDesign[i].enabled;
+  }
 }
 
 void RecordingTimers::enable(TimerId id) {

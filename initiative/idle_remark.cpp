@@ -8,6 +8,7 @@
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
 #include "initiative/remarks.h"
+#include "training/phrase_record.h"
 
 namespace talven {
 namespace {
@@ -57,10 +58,11 @@ QString take_learned_phrase(Context& ctx, int& slot) {
   for (qsizetype i = 0, seen = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     if (st.used_mark(i + 1) || phrase_mood_of(line) != mood || ++seen != k) continue;
-    const qsizetype bar = line.indexOf(u'|');
-    if (bar < 0) return {};
+    if (!line.contains(u'|')) return {};
     ctx.screen.text10_visible = true;
-    st.answer_text = bar > 3 ? line.mid(3, bar - 3) : QString();
+    // A key too short to hold a phrase still marks its line as said.
+    const std::optional<PhraseRecordView> record = view_record(line);
+    st.answer_text = record ? record->phrase().toString() : QString();
     st.set_used_mark(i + 1);
     return line.left(3);
   }
