@@ -128,42 +128,40 @@ int count_eligible(const QStringList& items, int slot) {
   return e;
 }
 
-}  // namespace
-
-void ReplyChoice(Context& ctx) {
+// The reply choice itself; returns the answer's slot: the drawn one, the slot
+// of a random item's mood when none fits the drawn one, 1 after a farewell.
+int choose_reply(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
   QStringList& items = st.reply_parts;
   const int n = static_cast<int>(items.size());
   st.answer_text.clear();
-  st.work_number = 0;
-  SlotDraw(st, ctx.random);
-  int e = count_eligible(items, st.work_number);
+  int slot = draw_slot(st, ctx.random);
+  int e = count_eligible(items, slot);
   int r = 0;
   if (e > 0) {
     r = 1 + draw(ctx.random, e);
   } else {
     const int i = 1 + draw(ctx.random, n);
     const int v = reply_item_mood(st.reply_part(i));
-    if (v < 0) return;  // an item without a mood gives no slot: the stock answer takes over
-    st.work_number = Near(v + 1);
-    e = count_eligible(items, st.work_number);
+    if (v < 0) return slot;  // an item without a mood gives no slot: the stock answer takes over
+    slot = Near(v + 1);
+    e = count_eligible(items, slot);
     r = 1 + draw(ctx.random, e);
   }
   int j = 0;
   for (int i = 1, seen = 0; i <= n; ++i) {
-    if (eligible(items[i - 1], st.work_number) && ++seen == r) {
+    if (eligible(items[i - 1], slot) && ++seen == r) {
       j = i;
       break;
     }
   }
-  if (j == 0) return;
+  if (j == 0) return slot;
   QString& item = items[j - 1];
   const int h = draw(ctx.random, 100);
-  if (h > st.current_talk_chance && st.work_number != 1)
-    item = QLatin1Char(' ') + QString::number(st.work_number).right(1);
+  if (h > st.current_talk_chance && slot != 1) item = QLatin1Char(' ') + QString::number(slot).right(1);
   st.search_state = j;
-  st.transcript_codes[9] = QString::number(st.work_number - 1).right(1);
+  st.transcript_codes[9] = QString::number(slot - 1).right(1);
   const bool farewell = mood_value(item.back()) == 0;
   if (!item.startsWith(u' ')) {
     st.answer_text = item.chopped(1);
@@ -174,14 +172,23 @@ void ReplyChoice(Context& ctx) {
     screen.image2_picture = screen.image10_picture;
     if (farewell) EndConversationWithoutWords(ctx);
   }
-  if (st.work_number >= 2) {
-    screen.image10_picture = paths::persona_face(mood_of_slot(st.work_number));
+  if (farewell) return 1;
+  if (slot >= 2) {
+    screen.image10_picture = paths::persona_face(mood_of_slot(slot));
     screen.image2_picture = screen.image10_picture;
   }
+  return slot;
+}
+
+}  // namespace
+
+int ReplyChoice(Context& ctx) {
+  const int slot = choose_reply(ctx);
+  ctx.state.work_number = slot;
+  return slot;
 }
 
 void EndConversationInWords(Context& ctx, const QString& text) {
-  ctx.state.work_number = 1;
   ctx.screen.text10 = text;
   ctx.screen.text10_visible = true;
   ctx.screen.image2_visible = false;
@@ -191,7 +198,6 @@ void EndConversationInWords(Context& ctx, const QString& text) {
 }
 
 void EndConversationWithoutWords(Context& ctx) {
-  ctx.state.work_number = 1;
   ctx.screen.text10_visible = false;
   ctx.screen.image2_visible = true;
   append_dialogue_log(ctx.root, kPersonaPrefix + QStringLiteral("end"), ctx.problems);

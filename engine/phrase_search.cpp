@@ -157,7 +157,8 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base,
   return false;
 }
 
-void cut_entry_end(DialogueState& state) {
+// Returns the entry's length after the cut.
+qint32 cut_entry_end(DialogueState& state) {
   QString& e = state.entered_text;
   if (e.endsWith(QStringLiteral("...")))
     e.chop(3);
@@ -165,7 +166,7 @@ void cut_entry_end(DialogueState& state) {
     e.chop(1);
   else if (e.endsWith(u'!'))
     e.chop(1);
-  state.work_number = static_cast<qint32>(e.size());
+  return static_cast<qint32>(e.size());
 }
 
 double token_ratio(int c, qsizetype divisor) {
@@ -173,11 +174,13 @@ double token_ratio(int c, qsizetype divisor) {
   return 100.0 * (static_cast<double>(2 * (c - 1)) / static_cast<double>(divisor));
 }
 
-bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-                         int& accepted_pass) {
+// Returns the pass that accepted, 0 for none; `token_count` is the entry's.
+int run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                        qint32& token_count) {
   state.entry_words = tokenise(entry_box, &state.end_mark);
   const int wn = static_cast<int>(state.entry_words.size());
-  state.work_number = wn;
+  token_count = wn;
+  int accepted_pass = 0;
   const qint32 threshold = state.match_threshold;
   QString lowered;
   std::vector<QStringView> tokens;
@@ -213,7 +216,33 @@ bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseB
     for (QStringView t : tokens) state.phrase_words.append(t.toString());
     state.end_mark = *last_mark;
   }
-  return accepted_pass != 0;
+  return accepted_pass;
+}
+
+// The passes in order; `scratch` is what the search leaves in work_number:
+// the entry's length after the end cut, then its token count.
+int run_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+               std::optional<qint32>& scratch) {
+  QString lowered;
+  auto text_pass = [&](int pass) { return run_text_pass(kTextPasses[pass - 1], state, base, random, lowered); };
+  if (text_pass(1)) return 1;
+  if (state.search_state == 1 && text_pass(2)) return 2;
+  state.entered_text = lower_text(state.entered_text);
+  if (state.search_state == 1 && text_pass(3)) return 3;
+  if (state.search_state == 1 && text_pass(4)) return 4;
+  const bool asks = state.entered_text.endsWith(u'?');
+  if (state.search_state == 1 && !asks) {
+    scratch = cut_entry_end(state);
+    if (text_pass(5)) return 5;
+    if (text_pass(6)) return 6;
+  }
+  if (state.search_state == 1 && text_pass(7)) return 7;
+  if (state.search_state == 1 && text_pass(8)) return 8;
+  if (state.search_state != 1) return 0;
+  qint32 token_count = 0;
+  const int accepted = run_word_set_passes(state, entry_box, base, random, token_count);
+  scratch = token_count;
+  return accepted;
 }
 
 }  // namespace
@@ -277,24 +306,10 @@ QStringList gather_replies(QStringView replies, int moods, Random& random) {
 }
 
 int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random) {
-  QString scratch;
-  auto text_pass = [&](int pass) { return run_text_pass(kTextPasses[pass - 1], state, base, random, scratch); };
-  if (text_pass(1)) return 1;
-  if (state.search_state == 1 && text_pass(2)) return 2;
-  state.entered_text = lower_text(state.entered_text);
-  if (state.search_state == 1 && text_pass(3)) return 3;
-  if (state.search_state == 1 && text_pass(4)) return 4;
-  const bool asks = state.entered_text.endsWith(u'?');
-  if (state.search_state == 1 && !asks) {
-    cut_entry_end(state);
-    if (text_pass(5)) return 5;
-    if (text_pass(6)) return 6;
-  }
-  if (state.search_state == 1 && text_pass(7)) return 7;
-  if (state.search_state == 1 && text_pass(8)) return 8;
-  int accepted = 0;
-  if (state.search_state == 1) run_word_set_passes(state, entry_box, base, random, accepted);
-  return accepted;
+  std::optional<qint32> scratch;
+  const int pass = run_passes(state, entry_box, base, random, scratch);
+  if (scratch) state.work_number = *scratch;
+  return pass;
 }
 
 }  // namespace talven

@@ -76,7 +76,9 @@ inline constexpr int kPassW1 = 9;
 // Runs the passes on state.entered_text (the trimmed entry; lower-cased and
 // cut on the way) and `entry_box` (the entry as typed, for the tokens), with
 // search_state 1 on entry. On acceptance search_state is 2 and reply_parts
-// holds the items. Returns the pass that accepted, 0 for none.
+// holds the items. Returns the pass that accepted, 0 for none. work_number
+// is left as the last step that ran set it: the entry's length after the end
+// cut, then its token count.
 int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random);
 
 }  // namespace talven

@@ -12,12 +12,13 @@ QStringList read_base_lines(const Context& ctx, int n) {
   return read_text_lines(ctx.root, paths::base(n), ctx.problems);
 }
 
-void StockAnswer(Context& ctx) {
+int StockAnswer(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
   int g = draw(ctx.random, 100);
-  if (SlotDraw(st, ctx.random) == 1) st.work_number = 2;  // a stock answer never ends the conversation
-  const int slot = st.work_number;
+  int slot = draw_slot(st, ctx.random);
+  if (slot == 1) slot = 2;  // a stock answer never ends the conversation
+  st.work_number = slot;
   const int m = mood_of_slot(slot);
   // In text-only mode the face alone is half as likely.
   const double q = st.face_only_chance / (st.text_only + 1 == 0 ? 1.0 : st.text_only + 1.0);
@@ -43,7 +44,7 @@ void StockAnswer(Context& ctx) {
       st.answer_text = answer.chopped(1);
       st.transcript_codes[9] = answer.right(1);
       screen.image10_picture = paths::persona_face(m);
-      return;
+      return slot;
     }
   }
   // The face alone: no line of the slot's mood counts the same.
@@ -54,6 +55,7 @@ void StockAnswer(Context& ctx) {
     screen.image10_picture = paths::persona_face(m);
     screen.image2_picture = screen.image10_picture;
   }
+  return slot;
 }
 
 void PrefixAndSuffix(Context& ctx) {

@@ -12,8 +12,9 @@ namespace talven {
 // The lines of Person/base<n>.tv3; a missing file reads as empty and is reported once.
 QStringList read_base_lines(const Context& ctx, int n);
 
-// When no taught reply was chosen: a stock line of the drawn slot's mood, or the face alone.
-void StockAnswer(Context& ctx);
+// When no taught reply was chosen: a stock line of the drawn slot's mood, or
+// the face alone. Returns the answer's slot, never 1; also in work_number.
+int StockAnswer(Context& ctx);
 
 // Re-reads the character file (so `character` holds its weights again), then
 // may put a random prefix before answer_text and, only after a prefix, a

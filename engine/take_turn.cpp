@@ -40,13 +40,14 @@ void Answer(Context& ctx, const QString& entry) {
   CurrentTalkChance(st);
   st.search_state = 0;
 
-  if (!st.reply_part(1).isEmpty()) ReplyChoice(ctx);
-  if (st.search_state == 0) StockAnswer(ctx);
-  if (st.work_number >= 2 && st.search_state > 0 && !st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?'))
+  // One of the two always runs: the reply choice leaves search_state 0 when it chooses nothing.
+  int slot = 0;
+  if (!st.reply_part(1).isEmpty()) slot = ReplyChoice(ctx);
+  if (st.search_state == 0) slot = StockAnswer(ctx);
+  if (slot >= 2 && st.search_state > 0 && !st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?'))
     PrefixAndSuffix(ctx);
   st.answer_text = NameSubstitution(st.answer_text, st.user_name);
 
-  const int slot = st.work_number;
   if (!st.answer_text.isEmpty() && slot >= 2) {
     screen.text10_visible = true;
     screen.text10 = kPersonaPrefix + st.answer_text;

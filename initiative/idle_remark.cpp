@@ -41,14 +41,14 @@ int count_unmarked(const DialogueState& st, const QStringList& lines, int mood) 
 
 // Takes a phrase of the slot's mood (or of mood 1) not yet said in this
 // dialogue and marks it; the mood is counted even when the line holds no phrase.
-// Returns the code of the line taken, empty when there was none.
+// `slot` becomes 2 when its mood has none left. Returns the code of the line
+// taken, empty when there was none.
 QString take_learned_phrase(Context& ctx, int& slot) {
   DialogueState& st = ctx.state;
   const QStringList lines = read_base_lines(ctx, 3);
   int c = count_unmarked(st, lines, mood_of_slot(slot));
   if (c == 0) {
     slot = 2;
-    st.work_number = slot;
     c = count_unmarked(st, lines, 1);
   }
   if (c == 0) return {};
@@ -109,19 +109,17 @@ void IdleRemark(Context& ctx) {
 
     MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
     const bool streak = on_streak(st);
-    int s = SlotDraw(st, ctx.random);
+    int s = draw_slot(st, ctx.random);
     const int d = draw(ctx.random, 5);
     if (streak) s = end_of_interest(s, d);
-    st.work_number = s;
 
     const int r = draw(ctx.random, 100);
     const int talk = st.current_talk_chance;
+    QString code;
+    if (r < talk && s >= 2) code = take_learned_phrase(ctx, s);  // may fall back to slot 2
+    st.work_number = s;
     if (r < talk) {
-      QString code;
-      if (s >= 2)
-        code = take_learned_phrase(ctx, s);
-      else
-        say_farewell(ctx);
+      if (s < 2) say_farewell(ctx);
       if (!st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?') && s >= 2) PrefixAndSuffix(ctx);
       st.answer_text = NameSubstitution(st.answer_text, st.user_name);
       // Only a question is said; any other phrase counts as said all the same.

@@ -33,7 +33,7 @@ void OpeningRemark(Context& ctx) {
 
   MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
   CurrentTalkChance(st);
-  int m = mood_of_slot(SlotDraw(st, ctx.random));
+  int m = mood_of_slot(draw_slot(st, ctx.random));
   if (m == 0) m = 1;  // the opening remark never ends the conversation
 
   const QStringList lines = read_base_lines(ctx, 2);
