@@ -167,14 +167,12 @@ int choose_reply(Context& ctx) {
     st.answer_text = item.chopped(1);
     if (farewell) EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
   } else {
-    screen.text10_visible = false;
-    screen.image2_visible = true;
-    screen.image2_picture = screen.image10_picture;
+    screen.show_picture_alone(screen.image10_picture);
     if (farewell) EndConversationWithoutWords(ctx);
   }
   if (farewell) return 1;
   if (slot >= 2) {
-    screen.image10_picture = paths::persona_face(mood_of_slot(slot));
+    screen.show_persona_face(mood_of_slot(slot));
     screen.image2_picture = screen.image10_picture;
   }
   return slot;
@@ -189,17 +187,14 @@ int ReplyChoice(Context& ctx) {
 }
 
 void EndConversationInWords(Context& ctx, const QString& text) {
-  ctx.screen.text10 = text;
-  ctx.screen.text10_visible = true;
-  ctx.screen.image2_visible = false;
+  ctx.screen.show_speech(text);
   append_dialogue_log(ctx.root, text, ctx.problems);
   ctx.screen.text1_enabled = false;
   ctx.timers.enable(TimerId::Timer2);
 }
 
 void EndConversationWithoutWords(Context& ctx) {
-  ctx.screen.text10_visible = false;
-  ctx.screen.image2_visible = true;
+  ctx.screen.show_reply_picture();
   append_dialogue_log(ctx.root, kPersonaPrefix + QStringLiteral("end"), ctx.problems);
   ctx.screen.text1_enabled = false;
   ctx.timers.enable(TimerId::Timer2);

@@ -3,7 +3,6 @@
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
-#include "common/settings_file.h"
 #include "common/text.h"
 #include "engine/answer_mood.h"
 #include "engine/history_file.h"
@@ -48,15 +47,8 @@ void Answer(Context& ctx, const QString& entry) {
     PrefixAndSuffix(ctx);
   st.answer_text = NameSubstitution(st.answer_text, st.user_name);
 
-  if (!st.answer_text.isEmpty() && slot >= 2) {
-    screen.text10_visible = true;
-    screen.text10 = kPersonaPrefix + st.answer_text;
-    screen.image2_visible = false;
-    screen.image10_picture = paths::persona_face(mood_of_slot(slot));
-    append_dialogue_log(ctx.root, screen.text10, ctx.problems);
-  }
-  if (!st.answer_text.isEmpty() && slot >= 2 && screen.text10_visible)
-    TranscriptAppend(st, screen, screen.text10, QStringLiteral("10") + st.transcript_codes[9]);
+  if (!st.answer_text.isEmpty() && slot >= 2)
+    SayLine(ctx, mood_of_slot(slot), QStringLiteral("10") + st.transcript_codes[9]);
   if (slot >= 2) RecordPersonaMood(st, ctx.root, ctx.problems, slot);
 }
 
@@ -104,9 +96,7 @@ void OnSmiley(Context& ctx, int mood) {
 void TakeTurn(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
-  const Settings settings = read_settings(ctx.root, ctx.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  refresh_settings(ctx);
   ctx.timers.disable(TimerId::Timer3);
 
   // A pasted line break would split the entry's log line in two.
@@ -115,17 +105,12 @@ void TakeTurn(Context& ctx) {
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
   if (!blank) {
-    screen.text10_visible = true;
-    screen.text10 = kPersonPrefix + entry;
-    screen.image2_visible = false;
+    screen.show_speech(kPersonPrefix + entry);
     GuessHumanMood(ctx);
     append_dialogue_log(ctx.root, kPersonPrefix + entry, ctx.problems);
     TranscriptAppend(st, screen, kPersonPrefix + entry, turn_code(st.human_mood));
   } else if (st.text_only == 0) {
-    // The person's face stands where the speech would be.
-    screen.text10_visible = false;
-    screen.image2_visible = true;
-    screen.image2_picture = screen.image1_picture;
+    screen.show_picture_alone(screen.image1_picture);  // the person's face
   }
   RecordPersonMood(st, ctx.root, ctx.problems, st.human_mood);
 

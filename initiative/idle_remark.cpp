@@ -1,7 +1,4 @@
-#include "common/dialogue_log.h"
 #include "common/mood.h"
-#include "common/paths.h"
-#include "common/settings_file.h"
 #include "engine/answer_mood.h"
 #include "engine/history_file.h"
 #include "engine/stock_bases.h"
@@ -33,10 +30,9 @@ int end_of_interest(int slot, int d) {
 // The self-use base: phrase_mood is character 3.
 int phrase_mood_of(const QString& line) { return line.size() >= 3 ? mood_value(line.at(2)) : 0; }
 
-int count_unmarked(const DialogueState& st, const QStringList& lines, int mood) {
-  int c = 0;
-  for (qsizetype i = 0; i < lines.size(); ++i) c += !st.used_mark(i + 1) && phrase_mood_of(lines[i]) == mood ? 1 : 0;
-  return c;
+// The lines of the self-use base in `mood` not yet said in this dialogue.
+auto unmarked_of(const DialogueState& st, int mood) {
+  return [&st, mood](qsizetype i, const QString& line) { return !st.used_mark(i + 1) && phrase_mood_of(line) == mood; };
 }
 
 // Takes a phrase of the slot's mood (or of mood 1) not yet said in this
@@ -46,27 +42,22 @@ int count_unmarked(const DialogueState& st, const QStringList& lines, int mood) 
 QString take_learned_phrase(Context& ctx, int& slot) {
   DialogueState& st = ctx.state;
   const QStringList lines = read_base_lines(ctx, 3);
-  int c = count_unmarked(st, lines, mood_of_slot(slot));
+  int c = count_lines(lines, unmarked_of(st, mood_of_slot(slot)));
   if (c == 0) {
     slot = 2;
-    c = count_unmarked(st, lines, 1);
+    c = count_lines(lines, unmarked_of(st, 1));
   }
   if (c == 0) return {};
   RecordPersonaMood(st, ctx.root, ctx.problems, slot);
-  const int k = draw(ctx.random, c) + 1;
-  const int mood = mood_of_slot(slot);
-  for (qsizetype i = 0, seen = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
-    if (st.used_mark(i + 1) || phrase_mood_of(line) != mood || ++seen != k) continue;
-    if (!line.contains(u'|')) return {};
-    ctx.screen.text10_visible = true;
-    // A key too short to hold a phrase still marks its line as said.
-    const std::optional<PhraseRecordView> record = view_record(line);
-    st.answer_text = record ? record->phrase().toString() : QString();
-    st.set_used_mark(i + 1);
-    return line.left(3);
-  }
-  return {};
+  const qsizetype i = kth_line(lines, unmarked_of(st, mood_of_slot(slot)), draw_rank(ctx.random, c));
+  const QString& line = lines[i];
+  if (!line.contains(u'|')) return {};
+  ctx.screen.text10_visible = true;
+  // A key too short to hold a phrase still marks its line as said.
+  const std::optional<PhraseRecordView> record = view_record(line);
+  st.answer_text = record ? record->phrase().toString() : QString();
+  st.set_used_mark(i + 1);
+  return line.left(3);
 }
 
 // The persona ends the conversation with a farewell in a second drawn mood.
@@ -75,23 +66,17 @@ void say_farewell(Context& ctx) {
   int s2 = draw_slot(st, ctx.random);
   if (s2 == 1) s2 = 2;
   const int f = mood_of_slot(s2);
-  const QStringList lines = read_base_lines(ctx, 7);
-  int count = 0;
-  for (const QString& line : lines) count += line_mood(line) == f ? 1 : 0;
-  if (count == 0) {
+  const MoodBase base(ctx, 7);
+  if (base.count(f) == 0) {
     EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
-    ctx.screen.image10_picture = paths::persona_face(1);
+    ctx.screen.show_persona_face(1);
     return;
   }
-  const int j = draw(ctx.random, count) + 1;
-  for (int i = 0, seen = 0; i < lines.size(); ++i) {
-    if (line_mood(lines[i]) != f || ++seen != j) continue;
-    st.answer_text = NameSubstitution(lines[i].chopped(1), st.user_name);
-    EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
-    ctx.screen.image10_picture = paths::persona_face(f);
-    TranscriptAppend(st, ctx.screen, ctx.screen.text10, lines[i].left(5));
-    return;
-  }
+  const QString& line = *base.draw_line(f, ctx.random);
+  st.answer_text = NameSubstitution(line.chopped(1), st.user_name);
+  EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
+  ctx.screen.show_persona_face(f);
+  TranscriptAppend(st, ctx.screen, ctx.screen.text10, line.left(5));
 }
 
 }  // namespace
@@ -101,9 +86,7 @@ void IdleRemark(Context& ctx) {
   ScreenModel& screen = ctx.screen;
   if (screen.window_enabled) {
     st.answer_text.clear();
-    const Settings settings = read_settings(ctx.root, ctx.problems);
-    st.text_only = settings.text_only;
-    st.user_name = settings.user_name;
+    refresh_settings(ctx);
     ctx.timers.disable(TimerId::Timer3);
     st.reply_parts.clear();
 
@@ -123,21 +106,10 @@ void IdleRemark(Context& ctx) {
       if (!st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?') && s >= 2) PrefixAndSuffix(ctx);
       st.answer_text = NameSubstitution(st.answer_text, st.user_name);
       // Only a question is said; any other phrase counts as said all the same.
-      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) {
-        screen.text10_visible = true;
-        screen.image2_visible = false;
-        screen.text10 = kPersonaPrefix + st.answer_text;
-        screen.image10_picture = paths::persona_face(mood_of_slot(s));
-        append_dialogue_log(ctx.root, screen.text10, ctx.problems);
-        TranscriptAppend(st, screen, screen.text10, code);
-      }
+      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) SayLine(ctx, mood_of_slot(s), code);
     }
-    if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0) {
-      screen.text10_visible = false;
-      screen.image2_visible = true;
-      screen.image10_picture = paths::persona_face(mood_of_slot(s));
-      screen.image2_picture = screen.image10_picture;
-    }
+    if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0)
+      screen.show_persona_face_alone(mood_of_slot(s));
     if (s == 1 && r >= talk) EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
     RearmSilenceTimer(ctx);
     st.answer_text.clear();
