@@ -4,6 +4,7 @@
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
+#include "emotion/mood_mix_tables.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
 
@@ -11,23 +12,6 @@ namespace talven {
 namespace {
 
 qint32 clamp(qint64 v) { return clamp_to_int32(static_cast<double>(v)); }
-
-// How the persona's latest mood carries over: factor 2 doubles, 2, 4 and 10 divide.
-struct CarryOver {
-  int latest;
-  int mood;
-  int op;  // > 0 doubles; < 0 divides by -op
-};
-
-constexpr CarryOver kCarryOver[] = {
-    {2, 3, 2},  {2, 7, 2},  {2, 5, -2}, {2, 4, -4},  {2, 8, -4},   //
-    {3, 2, 2},  {3, 7, 2},  {3, 5, -4}, {3, 4, -10}, {3, 8, -10},  //
-    {4, 6, -2}, {4, 2, -4}, {4, 8, -4}, {4, 3, -10}, {4, 7, -10},  //
-    {5, 2, -2}, {5, 3, -2}, {5, 4, -4}, {5, 8, -4},                //
-    {6, 1, -4},                                                    //
-    {7, 2, 2},  {7, 3, 2},  {7, 5, -2}, {7, 4, -4},  {7, 8, -4},   //
-    {8, 5, -2}, {8, 6, -2}, {8, 2, -4}, {8, 4, -4},  {8, 3, -10},  //
-};
 
 }  // namespace
 
@@ -39,7 +23,7 @@ void RelationshipShares(DialogueState& state, qint64 history_sum) {
   for (int k = 1; k <= 8; ++k) {
     const int t = state.history_tail[k];
     if (!is_mood(t)) continue;
-    const double f = k <= 4 ? (1 << k) * w : (1 << (k - 4)) * (100.0 - w);
+    const double f = kTailPlaceFactor[k - 1] * (k <= 4 ? w : 100.0 - w);
     counts[t] = Near(static_cast<double>(counts[t]) * f / 100.0);
   }
   qint64 s2 = 0;

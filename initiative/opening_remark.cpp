@@ -1,6 +1,6 @@
 #include "common/mood.h"
+#include "emotion/history_file.h"
 #include "engine/answer_mood.h"
-#include "engine/history_file.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"

@@ -1,7 +1,7 @@
 // The eight-line transcript and the relationship history file.
 #include <QTest>
 
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "engine/persona_fixture.h"
 #include "engine/transcript.h"
 

@@ -17,7 +17,7 @@
 #include "common/problems.h"
 #include "common/settings_file.h"
 #include "emotion/character_file.h"
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "engine/phrase_search.h"
 #include "support/temp_persona.h"
 #include "training/normalize_phrase.h"

@@ -21,7 +21,7 @@
 #include "common/cp1251.h"
 #include "common/line_file.h"
 #include "common/paths.h"
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "shell/ui/main_window.h"
 #include "support/temp_persona.h"
 #include "support/typing.h"
