@@ -15,8 +15,10 @@
 #include "engine/context.h"
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
+#include "support/recording_timers.h"
 
 using namespace talven;
+using talven::testing::RecordingTimers;
 
 namespace {
 

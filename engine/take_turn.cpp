@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "emotion/history_file.h"
 #include "engine/answer_mood.h"
+#include "engine/keyword_mood.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
 #include "engine/transcript.h"

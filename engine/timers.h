@@ -1,8 +1,7 @@
 #pragma once
 // The main window's timers as the procedures drive them: the window backs
-// this with QTimers, tests with RecordingTimers.
+// this with QTimers, tests with a recorder (tests/support).
 #include <QString>
-#include <QStringList>
 #include <array>
 
 namespace talven {
@@ -40,25 +39,7 @@ class Timers {
   }
 };
 
-// Keeps the state of the six timers and a log of the calls ("Timer5 off",
-// "Timer5 8000", "Timer5 on").
-class RecordingTimers final : public Timers {
- public:
-  RecordingTimers();
-  void enable(TimerId id) override;
-  void disable(TimerId id) override;
-  void set_interval(TimerId id, int ms) override;
-  bool enabled(TimerId id) const override { return enabled_[index(id)]; }
-  int interval(TimerId id) const override { return interval_[index(id)]; }
-
-  QStringList log;
-
- private:
-  static std::size_t index(TimerId id) { return static_cast<std::size_t>(id) - 1; }
-  std::array<bool, 6> enabled_{};
-  std::array<int, 6> interval_{};
-};
-
+// "Timer1" .. "Timer6".
 QString timer_name(TimerId id);
 
 }  // namespace talven
