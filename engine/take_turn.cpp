@@ -49,7 +49,7 @@ void Answer(Context& ctx, const QString& entry) {
   st.answer_text = NameSubstitution(st.answer_text, st.user_name);
 
   if (!st.answer_text.isEmpty() && slot >= 2)
-    SayLine(ctx, mood_of_slot(slot), QStringLiteral("10") + st.transcript_codes[9]);
+    say_line(ctx, mood_of_slot(slot), QStringLiteral("10") + st.transcript_codes[9]);
   if (slot >= 2) RecordPersonaMood(st, ctx.root, ctx.problems, slot);
 }
 

@@ -27,7 +27,7 @@ void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& 
   screen.transcript_boxes = lines;
 }
 
-void SayLine(Context& ctx, int mood, const QString& code) {
+void say_line(Context& ctx, int mood, const QString& code) {
   ctx.screen.show_speech(kPersonaPrefix + ctx.state.answer_text);
   ctx.screen.show_persona_face(mood);
   append_dialogue_log(ctx.root, ctx.screen.text10, ctx.problems);

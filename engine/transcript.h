@@ -23,7 +23,7 @@ void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& 
 
 // The persona says answer_text in `mood`: the speech box with its speaker
 // prefix, its face, a line of the dialogue log and one of the transcript.
-void SayLine(Context& ctx, int mood, const QString& code);
+void say_line(Context& ctx, int mood, const QString& code);
 
 // How many lines, counted from the top, the idle remark takes to be in use.
 int transcript_lines_in_use(const DialogueState& state);

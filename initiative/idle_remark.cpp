@@ -106,7 +106,7 @@ void IdleRemark(Context& ctx) {
       if (!st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?') && s >= 2) PrefixAndSuffix(ctx);
       st.answer_text = NameSubstitution(st.answer_text, st.user_name);
       // Only a question is said; any other phrase counts as said all the same.
-      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) SayLine(ctx, mood_of_slot(s), code);
+      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) say_line(ctx, mood_of_slot(s), code);
     }
     if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0)
       screen.show_persona_face_alone(mood_of_slot(s));

@@ -43,7 +43,7 @@ void OpeningRemark(Context& ctx) {
   if (r < st.current_talk_chance) {
     st.answer_text = NameSubstitution(st.answer_text, st.user_name);
     if (!st.answer_text.isEmpty()) {
-      SayLine(ctx, m, QStringLiteral("10"));
+      say_line(ctx, m, QStringLiteral("10"));
     } else {
       screen.show_speech_box();
       screen.show_persona_face(m);
