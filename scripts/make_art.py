@@ -7,7 +7,8 @@ Writes persona/fon.gif, persona/Person/face*.gif, resources/pictures/*.png
 (with @2x variants), the two SVG icons and resources/pictures.qrc under ROOT,
 the repository by default (another folder to compare with what is committed).
 The output is deterministic: running it again gives the same bytes. What each
-picture looks like is in the package scripts/art, a module per kind.
+picture looks like is in the package scripts/art, a module per kind. Needs
+Pillow (Debian's python3-pil).
 """
 
 import os
