@@ -3,6 +3,8 @@
 // file holds and every problem found; exit status 1 when there is one.
 // talven-check-persona --normalise DIR: puts the free-order phrases of
 // DIR/Person/base0.tv3 in their sorted form.
+// talven-check-persona --phrase-moods [--fix] DIR: lists the phrases whose
+// mood is not the one the keywords give them; --fix sets those moods.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -15,7 +17,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: talven-check-persona [--small-talk FILE] [--verbose] DIR\n"
-               "       talven-check-persona --normalise DIR\n");
+               "       talven-check-persona --normalise DIR\n"
+               "       talven-check-persona --phrase-moods [--fix] DIR\n");
   return 2;
 }
 
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
   QString small_talk;
   bool verbose = false;
   bool normalise = false;
+  bool phrase_moods = false;
+  bool fix = false;
   QString dir;
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
@@ -38,12 +43,19 @@ int main(int argc, char** argv) {
       verbose = true;
     else if (arg == QStringLiteral("--normalise"))
       normalise = true;
+    else if (arg == QStringLiteral("--phrase-moods"))
+      phrase_moods = true;
+    else if (arg == QStringLiteral("--fix"))
+      fix = true;
     else if (!arg.startsWith(u'-') && dir.isEmpty())
       dir = arg;
     else
       return usage();
   }
-  if (dir.isEmpty() || (normalise && (verbose || !small_talk.isEmpty()))) return usage();
+  const bool checking = verbose || !small_talk.isEmpty();
+  if (dir.isEmpty() || (normalise && (checking || phrase_moods || fix)) || (phrase_moods && checking) ||
+      (fix && !phrase_moods))
+    return usage();
   if (!QFileInfo(dir).isDir()) {
     std::fprintf(stderr, "talven-check-persona: %s is not a directory\n", qUtf8Printable(dir));
     return 2;
@@ -57,6 +69,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%d free-order phrases put in their sorted form\n", changed);
+    return 0;
+  }
+
+  if (phrase_moods) {
+    QString error;
+    QStringList changes;
+    const int differ = talven::check::PhraseMoods(dir, fix, &changes, &error);
+    if (differ < 0) {
+      std::fprintf(stderr, "talven-check-persona: %s\n", qUtf8Printable(error));
+      return 1;
+    }
+    for (const QString& line : changes) print(line);
+    std::printf("%d phrase moods differ%s\n", differ, fix && differ > 0 ? ", set" : "");
     return 0;
   }
 

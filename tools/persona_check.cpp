@@ -16,9 +16,7 @@ namespace talven::check {
 namespace {
 
 // The lines of a persona file after checking its bytes: Windows-1251 text
-// of CR LF lines, without tabs and without the letter ё, which is no word
-// character for the phrase search and the free-order form and would split a
-// word in two.
+// of CR LF lines, without tabs.
 QStringList read_checked(const QString& dir, const QString& name, Report& r, QByteArray* bytes_out = nullptr) {
   QFile file(paths::in(dir, name));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -41,7 +39,6 @@ QStringList read_checked(const QString& dir, const QString& name, Report& r, QBy
   const QStringList lines = LineReader(decode_cp1251(bytes)).read_all_lines();
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString where = QStringLiteral("%1:%2").arg(name).arg(i + 1);
-    if (lines[i].contains(u'ё') || lines[i].contains(u'Ё')) r.problems << where + QStringLiteral(": the letter ё");
     if (lines[i].contains(u'\t')) r.problems << where + QStringLiteral(": a tab");
   }
   return lines;
@@ -169,6 +166,38 @@ void check_decorations(const QString& dir, int n, Report& r) {
   if (lines.size() < 30) r.problems << QStringLiteral("%1: %2 lines, want 30").arg(name).arg(lines.size());
 }
 
+// Changes the records of Person/base0.tv3 line by line under the edit lock
+// and replaces the file when a line changed (unless `dry`); other lines pass
+// through. Returns the number of lines changed, -1 with `error`.
+template <class Change>
+int edit_records(const QString& dir, bool dry, QString* error, Change change) {
+  const QString path = paths::in(dir, paths::base(0));
+  const EditLock lock(path);
+  if (!lock.held()) {
+    *error = EditLock::busy_text();
+    return -1;
+  }
+  bool exists = false;
+  QStringList lines = read_lines(path, &exists);
+  if (!exists) {
+    *error = paths::base(0) + QStringLiteral(" is missing");
+    return -1;
+  }
+  int changed = 0;
+  LineWriter writer;
+  for (QString& line : lines) {
+    const std::optional<PhraseRecord> record = split_record(line);
+    if (record && line.mid(record->phrase_key.size(), 2) == QStringLiteral("||")) {
+      const QString before = line;
+      change(line, *record);
+      changed += line != before ? 1 : 0;
+    }
+    writer.text(line);
+  }
+  if (changed > 0 && !dry && !replace_file(path, writer.bytes(), error)) return -1;
+  return changed;
+}
+
 }  // namespace
 
 Report CheckPersona(const QString& dir, const QString& small_talk_file, bool verbose) {
@@ -199,32 +228,43 @@ Report CheckPersona(const QString& dir, const QString& small_talk_file, bool ver
 }
 
 int NormaliseTrainingBase(const QString& dir, QString* error) {
-  const QString path = paths::in(dir, paths::base(0));
-  const EditLock lock(path);
-  if (!lock.held()) {
-    *error = EditLock::busy_text();
-    return -1;
-  }
+  return edit_records(dir, false, error, [](QString& line, const PhraseRecord& record) {
+    if (record.order_flag() != u'0') return;
+    line = line.left(3) + NormalizePhrase(record.phrase().toLower()) + line.mid(record.phrase_key.size());
+  });
+}
+
+int PhraseMoods(const QString& dir, bool fix, QStringList* changes, QString* error) {
   bool exists = false;
-  QStringList lines = read_lines(path, &exists);
+  const KeywordTable keywords(read_lines(paths::in(dir, paths::base(8)), &exists));
   if (!exists) {
-    *error = paths::base(0) + QStringLiteral(" is missing");
+    *error = paths::base(8) + QStringLiteral(" is missing");
     return -1;
   }
-  int changed = 0;
-  LineWriter writer;
-  for (QString& line : lines) {
-    const std::optional<PhraseRecord> record = split_record(line);
-    const qsizetype end = record ? record->phrase_key.size() : 0;
-    if (record && record->order_flag() == u'0' && line.mid(end, 2) == QStringLiteral("||")) {
-      const QString normal = line.left(3) + NormalizePhrase(record->phrase().toLower()) + line.mid(end);
-      changed += normal != line ? 1 : 0;
-      line = normal;
-    }
-    writer.text(line);
-  }
-  if (changed > 0 && !replace_file(path, writer.bytes(), error)) return -1;
-  return changed;
+  int number = 0;
+  return edit_records(dir, !fix, error, [&](QString& line, const PhraseRecord& record) {
+    ++number;
+    // A free-order phrase may be typed in any order: every word may stand after a blank.
+    const QString typed = record.order_flag() == u'1' ? record.phrase() : QStringLiteral("_ ") + record.phrase();
+    const std::optional<int> guess = keywords.guess(typed);
+    const int have = record.phrase_mood();
+    const int got = guess.value_or(1);
+    const QString hits = listed(keywords.hits(typed));
+    if (!guess)
+      *changes << QStringLiteral("%1: %2 mood %3: keywords of two moods %4, uncertain")
+                      .arg(number)
+                      .arg(quoted(record.phrase()))
+                      .arg(have)
+                      .arg(hits);
+    if (got == have) return;
+    *changes << QStringLiteral("%1: %2 mood %3 -> %4 %5")
+                    .arg(number)
+                    .arg(quoted(record.phrase()))
+                    .arg(have)
+                    .arg(got)
+                    .arg(hits);
+    line[2] = mood_code(got);
+  });
 }
 
 }  // namespace talven::check

@@ -18,4 +18,11 @@ Report CheckPersona(const QString& persona_dir, const QString& small_talk_file, 
 // -1 with the reason in `error`.
 int NormaliseTrainingBase(const QString& persona_dir, QString* error);
 
+// Lists in `changes` the records of Person/base0.tv3 whose phrase mood is not
+// the one the keyword table gives the phrase as typed after Enter (keywords
+// of two moods give mood 1 and are listed as uncertain); with `fix` the
+// base is written with those moods. Returns the number of records that
+// differ, or -1 with the reason in `error`.
+int PhraseMoods(const QString& persona_dir, bool fix, QStringList* changes, QString* error);
+
 }  // namespace talven::check

@@ -23,11 +23,7 @@ namespace {
 const QString kTraining = paths::base(0);
 const QString kKeywords = paths::base(8);
 
-QString listed(const QList<std::pair<QString, int>>& hits) {
-  QStringList parts;
-  for (const auto& [word, mood] : hits) parts << QStringLiteral("%1 (%2)").arg(quoted(word)).arg(mood);
-  return parts.join(QStringLiteral(", "));
-}
+bool has_yo(const QString& text) { return text.contains(u'ё') || text.contains(u'Ё'); }
 
 QString percent(double share) { return QStringLiteral("%1%").arg(qRound(100 * share)); }
 
@@ -144,6 +140,9 @@ QString shadowing(const Taught& t, const PhraseOutcomes& search) {
 bool check_record(const Taught& t, const KeywordTable& keywords, Report& r) {
   const QString where = QStringLiteral("%1:%2").arg(kTraining).arg(t.number);
   bool smiley_only = false;
+  // The persona writes ё in what it says; the phrases are what people type, with е.
+  if (has_yo(t.phrase))
+    r.problems << QStringLiteral("%1: the letter ё in the phrase %2 (people type е)").arg(where, quoted(t.phrase));
   if (trim_blanks(t.phrase) != t.phrase)
     r.problems << QStringLiteral("%1: blanks around the phrase %2").arg(where, quoted(t.phrase));
   if (t.replies.size() < 2 || t.replies.size() > 5)
@@ -202,6 +201,12 @@ QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 QString per_mood(const QList<int>& counts, int first) {
   QStringList parts;
   for (int i = 0; i < counts.size(); ++i) parts << QStringLiteral("%1:%2").arg(first + i).arg(counts[i]);
+  return parts.join(QStringLiteral(", "));
+}
+
+QString listed(const QList<std::pair<QString, int>>& hits) {
+  QStringList parts;
+  for (const auto& [word, mood] : hits) parts << QStringLiteral("%1 (%2)").arg(quoted(word)).arg(mood);
   return parts.join(QStringLiteral(", "));
 }
 
@@ -272,6 +277,8 @@ void check_keywords(const QStringList& lines, Report& r) {
     const QString word = line.chopped(1);
     const int mood = line_mood(line);
     if (mood == 1) r.notes << QStringLiteral("%1: mood 1 keyword %2 never changes a mood").arg(where, quoted(word));
+    if (has_yo(word))
+      r.problems << QStringLiteral("%1: the letter ё in keyword %2 (people type е)").arg(where, quoted(word));
     if (std::any_of(keywords.begin(), keywords.end(), [&](const auto& k) { return k.first == word; }))
       r.problems << QStringLiteral("%1: keyword %2 twice").arg(where, quoted(word));
     ++counts[mood - 1];

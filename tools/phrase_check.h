@@ -27,6 +27,8 @@ struct Report {
 // How the reports show a text, and counts of moods from `first` on.
 QString quoted(const QString& text);
 QString per_mood(const QList<int>& counts, int first);
+// Keywords with their moods: "рад" (2), "ура" (3).
+QString listed(const QList<std::pair<QString, int>>& hits);
 
 class KeywordTable {
  public:

@@ -84,8 +84,11 @@ class PersonaCheckTest : public QObject {
     character[13] = QStringLiteral("31.13.24");
     QTest::newRow("birth month 13") << paths::kCharacter << character
                                     << QStringLiteral("birth date \"31.13.24\" is not dd.mm.yy");
-    QTest::newRow("the letter ё") << paths::kCard << QStringList{QStringLiteral("Её карточка"), "a", "b"}
-                                  << QStringLiteral("Person/pers.tv3:1: the letter ё");
+    // The persona says ё; people type е, so a phrase or keyword with ё is never found.
+    QTest::newRow("ё in a keyword") << paths::base(8) << base8 + QStringList{QStringLiteral("ёлки4")}
+                                    << QStringLiteral("the letter ё in keyword \"ёлки\"");
+    QTest::newRow("ё in a phrase") << paths::base(0) << base0 + QStringList{QStringLiteral("101ещё раз||Да1|Нет2")}
+                                   << QStringLiteral("the letter ё in the phrase \"ещё раз\"");
   }
   void faults_are_named() {
     QFETCH(QString, file);
@@ -162,6 +165,26 @@ class PersonaCheckTest : public QObject {
     QCOMPARE(outcomes.back().first.pass, 0);
     QVERIFY(std::abs(outcomes.back().second - left) < 1e-12);
     QCOMPARE(search.first_found(entry, 1).pass, passes.first());
+  }
+
+  void phrase_moods_follow_the_keywords() {
+    TempPersona persona;
+    persona.write_lines(paths::base(8), {QStringLiteral("рад2"), QStringLiteral("злюсь4")});
+    const QStringList before{QStringLiteral("101я рад||Да1|Нет2"), QStringLiteral("101я рад, но злюсь||Да1|Нет2"),
+                             QStringLiteral("014злюсь я||Да1|Нет2"), QStringLiteral("102ну||Да1|Нет2")};
+    persona.write_lines(paths::base(0), before);
+    QString error;
+    QStringList changes;
+    QCOMPARE(PhraseMoods(persona.root(), false, &changes, &error), 2);
+    QCOMPARE(changes, (QStringList{QStringLiteral("1: \"я рад\" mood 1 -> 2 \"рад\" (2)"),
+                                   QStringLiteral("2: \"я рад, но злюсь\" mood 1: keywords of two moods \"рад\" (2), "
+                                                  "\"злюсь\" (4), uncertain"),
+                                   QStringLiteral("4: \"ну\" mood 2 -> 1 ")}));
+    QCOMPARE(persona.lines(paths::base(0)), before);  // only listed
+    changes.clear();
+    QCOMPARE(PhraseMoods(persona.root(), true, &changes, &error), 2);
+    QCOMPARE(persona.lines(paths::base(0)), (QStringList{QStringLiteral("102я рад||Да1|Нет2"), before[1], before[2],
+                                                         QStringLiteral("101ну||Да1|Нет2")}));
   }
 
   void normalise_sorts_free_order_phrases_only() {
