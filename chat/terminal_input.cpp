@@ -112,6 +112,7 @@ void TerminalInput::line_entered(char* line) {
   const QString text = QString::fromUtf8(line);
   if (*line) add_history(line);
   std::free(line);
+  std::fflush(rl_outstream);  // readline's line end before the answer
   self->in_handler_ = true;
   self->session_.say(text);
   self->in_handler_ = false;
