@@ -27,6 +27,14 @@ QString keyword_of(int mood) {
   return {};
 }
 
+// The bundled persona with only the first records of its training base, so
+// that a check of it is quick even under the sanitizers.
+const int kSmallBase = 40;
+void copy_small_persona(const TempPersona& persona) {
+  persona.copy_bundled();
+  persona.write_lines(paths::base(0), bundled(paths::base(0)).mid(0, kSmallBase));
+}
+
 QString found_problem(const Report& report, const QString& part) {
   for (const QString& problem : report.problems)
     if (problem.contains(part)) return problem;
@@ -51,7 +59,7 @@ class PersonaCheckTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("problem");
-    const QStringList base0 = bundled(paths::base(0));
+    const QStringList base0 = bundled(paths::base(0)).mid(0, kSmallBase);
     const QStringList base8 = bundled(paths::base(8));
     QTest::newRow("keyword twice") << paths::base(8) << base8 + base8.mid(0, 1)
                                    << QStringLiteral("keyword \"%1\" twice").arg(base8.first().chopped(1));
@@ -95,7 +103,7 @@ class PersonaCheckTest : public QObject {
     QFETCH(QStringList, lines);
     QFETCH(QString, problem);
     TempPersona persona;
-    persona.copy_bundled();
+    copy_small_persona(persona);
     persona.write_lines(file, lines);
     const Report report = CheckPersona(persona.root(), {}, false);
     QVERIFY2(!found_problem(report, problem).isEmpty(), qPrintable(report.problems.join(u'\n')));
@@ -103,7 +111,7 @@ class PersonaCheckTest : public QObject {
 
   void file_bytes_are_checked() {
     TempPersona persona;
-    persona.copy_bundled();
+    copy_small_persona(persona);
     persona.write_bytes(paths::base(6), persona.bytes(paths::base(6)).replace("\r\n", "\n"));
     persona.write_bytes(paths::base(5), persona.bytes(paths::base(5)) + "\x98\r\n");
     persona.remove(paths::base(2));
@@ -116,9 +124,10 @@ class PersonaCheckTest : public QObject {
 
   void small_talk_that_finds_nothing() {
     TempPersona persona;
+    copy_small_persona(persona);
     persona.write_bytes(QStringLiteral("talk.txt"), "абракадабра зюзюка\n");
     const QString talk = persona.path(QStringLiteral("talk.txt"));
-    const Report report = CheckPersona(kBundle, talk, false);
+    const Report report = CheckPersona(persona.root(), talk, false);
     QVERIFY(
         !found_problem(report, talk + QStringLiteral(":1: \"абракадабра зюзюка\" (mood 1) finds no phrase")).isEmpty());
     QVERIFY(!found_problem(report, talk + QStringLiteral(": 1 lines, want 40")).isEmpty());
