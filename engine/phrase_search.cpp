@@ -235,6 +235,7 @@ std::optional<PhraseLine> parse_phrase_line(const QString& line) {
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {
   PhraseBase base;
+  base.in_memory_ = true;
   base.load(lines);
   return base;
 }
@@ -247,8 +248,12 @@ void PhraseBase::load(const QStringList& lines) {
   loaded_ = true;
 }
 
+QString PhraseBase::path() const { return in_memory_ ? QString() : paths::in(root_, paths::base(1)); }
+
 const std::vector<PhraseLine>& PhraseBase::records() {
   if (!loaded_) {
+    // Taken before the read: a change during the read shows as a new version next time.
+    version_ = FileVersion::of(path());
     const QStringList lines = read_text_lines(root_, paths::base(1), problems_);
     ++file_reads_;
     load(lines);

@@ -1,0 +1,210 @@
+#include "engine/tolerant_base.h"
+
+#include <algorithm>
+
+#include "engine/tolerant_tables.h"
+
+namespace talven {
+namespace {
+
+bool word_char(QChar c) { return c.isLetterOrNumber(); }
+
+// The slips Russian spelling invites cost half an edit: an unstressed vowel
+// written as its neighbour ("харашо"), a soft sign left out or put in
+// ("пишеш"), a double letter written once or a single one twice ("класный").
+bool vowels_confused(QChar x, QChar y) {
+  static constexpr const char16_t* kPairs[] = {u"ао", u"еи", u"ея", u"иы", u"еэ", u"юу"};
+  for (const char16_t* pair : kPairs) {
+    const QChar p(pair[0]), q(pair[1]);
+    if ((x == p && y == q) || (x == q && y == p)) return true;
+  }
+  return false;
+}
+
+int replace_cost(QChar x, QChar y) {
+  if (x == y) return 0;
+  return vowels_confused(x, y) ? kHalfEdit : 2 * kHalfEdit;
+}
+
+// Putting in (or leaving out) letter i of w.
+int insert_cost(QStringView w, qsizetype i) {
+  const QChar c = w[i];
+  if (c == u'ь' || c == u'ъ') return kHalfEdit;
+  if ((i > 0 && w[i - 1] == c) || (i + 1 < w.size() && w[i + 1] == c)) return kHalfEdit;
+  return 2 * kHalfEdit;
+}
+
+}  // namespace
+
+QString normal_letters(QStringView word) {
+  QString out;
+  out.reserve(word.size());
+  qsizetype run = 0;
+  for (QChar c : word) {
+    c = c.toLower();
+    if (c == u'ё') c = u'е';
+    if (!out.isEmpty() && out.back() == c) {
+      ++run;
+    } else {
+      run = 1;
+    }
+    out.append(c);
+    // The third of a run and every one after it go, and so does the second.
+    if (run == 3) out.chop(2);
+    if (run > 3) out.chop(1);
+  }
+  return out;
+}
+
+QStringList split_words(QStringView text) {
+  QStringList out;
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const bool inside =
+        i < text.size() &&
+        (word_char(text[i]) || (text[i] == u'-' && start >= 0 && i + 1 < text.size() && word_char(text[i + 1])));
+    if (inside && start < 0) start = i;
+    if (!inside && start >= 0) {
+      out.append(text.mid(start, i - start).toString());
+      start = -1;
+    }
+  }
+  return out;
+}
+
+QStringList drop_fillers(QStringList& words) {
+  QStringList kept;
+  QStringList fillers;
+  for (const QString& w : words) (is_filler_word(w) ? fillers : kept).append(w);
+  if (kept.isEmpty()) return {};
+  words = kept;
+  return fillers;
+}
+
+QStringList phrase_words(QStringView phrase) {
+  QStringList words;
+  for (const QString& w : split_words(phrase)) words.append(normal_letters(w));
+  drop_fillers(words);
+  return words;
+}
+
+int edit_cost(QStringView a, QStringView b, int max_cost) {
+  const qsizetype n = a.size();
+  const qsizetype m = b.size();
+  if (std::abs(n - m) * kHalfEdit > max_cost) return max_cost + 1;
+  // Three rows of the table: two back for a swap of neighbours.
+  std::vector<int> before(m + 1), prev(m + 1), cur(m + 1);
+  prev[0] = 0;
+  for (qsizetype j = 1; j <= m; ++j) prev[j] = prev[j - 1] + insert_cost(b, j - 1);
+  int prev_best = 0;
+  for (qsizetype i = 1; i <= n; ++i) {
+    const int del = insert_cost(a, i - 1);
+    cur[0] = prev[0] + del;
+    int row_best = cur[0];
+    for (qsizetype j = 1; j <= m; ++j) {
+      int v =
+          std::min({prev[j] + del, cur[j - 1] + insert_cost(b, j - 1), prev[j - 1] + replace_cost(a[i - 1], b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        v = std::min(v, before[j - 2] + 2 * kHalfEdit);
+      cur[j] = v;
+      row_best = std::min(row_best, v);
+    }
+    // A swap reaches back two rows, so both must be past the limit.
+    if (row_best > max_cost && prev_best > max_cost - 2 * kHalfEdit) return max_cost + 1;
+    prev_best = row_best;
+    std::swap(before, prev);
+    std::swap(prev, cur);
+  }
+  return std::min(prev[m], max_cost + 1);
+}
+
+TolerantBase::TolerantBase(std::vector<PhraseLine> records)
+    : records_(std::move(records)), stemmer_(std::make_unique<Stemmer>()) {
+  phrases_.reserve(records_.size());
+  int order = 0;
+  for (const PhraseLine& record : records_) {
+    QStringList all;
+    for (const QString& w : split_words(record.phrase())) all.append(normal_letters(w));
+    for (const QString& w : all) {
+      WordInfo& info = words_[w];
+      if (info.count++ == 0) info.first = order++;
+    }
+    Phrase phrase;
+    phrase.fillers = drop_fillers(all);
+    phrase.ordered = !record.free_order;
+    phrase.stems.reserve(static_cast<std::size_t>(all.size()));
+    for (const QString& w : all) {
+      const QString& s = stemmer_->stem(w);
+      auto it = stem_ids_.constFind(s);
+      if (it == stem_ids_.constEnd()) it = stem_ids_.insert(s, static_cast<int>(stem_ids_.size()));
+      phrase.stems.push_back(*it);
+    }
+    phrases_.push_back(std::move(phrase));
+  }
+  sorted_.reserve(static_cast<std::size_t>(words_.size()) + filler_words().size());
+  for (auto it = words_.constBegin(); it != words_.constEnd(); ++it) sorted_.push_back(it.key());
+  for (const char16_t* f : filler_words())
+    if (!words_.contains(QString::fromUtf16(f))) sorted_.push_back(QString::fromUtf16(f));
+  std::sort(sorted_.begin(), sorted_.end());
+  for (const QString& w : sorted_) {
+    const auto len = static_cast<std::size_t>(w.size());
+    if (by_length_.size() <= len) by_length_.resize(len + 1);
+    by_length_[len].push_back(w);
+  }
+}
+
+bool TolerantBase::is_filler(const QString& word) { return is_filler_word(word); }
+
+bool TolerantBase::knows(const QString& word) const {
+  return knows_word(word) || stem_ids_.contains(stemmer_->stem(word));
+}
+
+bool TolerantBase::has_prefix(QStringView prefix) const {
+  const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), prefix,
+                                   [](const QString& w, QStringView p) { return QStringView(w) < p; });
+  return it != sorted_.end() && QStringView(*it).startsWith(prefix);
+}
+
+int TolerantBase::frequency(const QString& word) const { return words_.value(word).count; }
+
+// Higher is better: the most used first, then the one the base used first.
+qint64 TolerantBase::rank(const QString& word) const {
+  const auto it = words_.constFind(word);
+  if (it == words_.constEnd()) return -1;
+  return qint64{it->count} * 100'000'000 - it->first;
+}
+
+QString TolerantBase::closest_word(const QString& word, int max_edits) const {
+  const int max_cost = max_edits * 2 * kHalfEdit;
+  QString best;
+  int best_cost = max_cost + 1;
+  qint64 best_rank = 0;
+  const qsizetype len = word.size();
+  const qsizetype reach = max_cost / kHalfEdit;
+  for (qsizetype l = std::max<qsizetype>(1, len - reach); l <= len + reach; ++l) {
+    if (static_cast<std::size_t>(l) >= by_length_.size()) break;
+    for (const QString& known : by_length_[static_cast<std::size_t>(l)]) {
+      const int edits = edit_cost(word, known, std::min(max_cost, best_cost));
+      if (edits > max_cost) continue;
+      const qint64 r = rank(known);
+      if (edits < best_cost || (edits == best_cost && r > best_rank)) {
+        best = known;
+        best_cost = edits;
+        best_rank = r;
+      }
+    }
+  }
+  return best;
+}
+
+std::shared_ptr<const TolerantBase> TolerantCache::get(PhraseBase& base) {
+  if (base_ && path_ == base.path() && version_ == base.version()) return base_;
+  const std::vector<PhraseLine>& records = base.records();
+  base_ = std::make_shared<const TolerantBase>(records);
+  path_ = base.path();
+  version_ = base.version();
+  ++builds_;
+  return base_;
+}
+
+}  // namespace talven

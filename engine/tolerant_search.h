@@ -1,0 +1,31 @@
+#pragma once
+// The tolerant search: after the twelve passes accepted nothing, the entry is
+// read as the base's words (entry_reading) and compared by stems with every
+// phrase, in the base's order. It draws nothing, so a miss leaves every draw
+// of the turn as it was.
+#include <optional>
+
+#include "common/dialogue_state.h"
+#include "engine/entry_reading.h"
+#include "engine/tolerant_base.h"
+
+namespace talven {
+
+// Whether a phrase fits the entry: an ordered phrase's words stand in the entry
+// next to each other in its order, a free one's in any order; either way they
+// make at least `threshold` percent of the entry's words, and every "не",
+// "ни", "нет" of the entry is among them.
+bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, double threshold);
+
+// The first record that fits, as an index into base.records(); -1 for none.
+qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32 threshold);
+
+struct TolerantFinding {
+  qsizetype record = -1;  // into base.records()
+  EntryWords entry;
+};
+
+// On a fitting record: search_state 2 and reply_parts its items with their stored moods.
+std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base);
+
+}  // namespace talven
