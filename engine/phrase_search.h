@@ -80,7 +80,9 @@ inline constexpr int kPassW1 = 9;
 // Runs the passes on state.entered_text (the trimmed entry; lower-cased and
 // cut on the way) and `entry_box` (the entry as typed, for the tokens), with
 // search_state 1 on entry. On acceptance search_state is 2 and reply_parts
-// holds the items. Returns the pass that accepted, 0 for none.
-int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random);
+// holds the items. Returns the pass that accepted, 0 for none; `accepted`
+// then points to the record in `base`.
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                  const PhraseLine** accepted = nullptr);
 
 }  // namespace talven

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/options_file.h"
 #include "common/random.h"
+#include "engine/answer_trace.h"
 
 namespace talven {
 namespace {
@@ -78,6 +80,22 @@ std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QStrin
   state.reply_parts =
       gather_replies(base.records()[static_cast<std::size_t>(finding.record)].replies(), kStoredMoods, none);
   return finding;
+}
+
+bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base) {
+  if (!read_options(ctx.root, ctx.problems).understand_typos) return false;
+  TolerantCache own;
+  TolerantCache& cache = ctx.tolerant ? *ctx.tolerant : own;
+  const std::shared_ptr<const TolerantBase> normalised = cache.get(base);
+  const std::optional<TolerantFinding> found = TolerantSearch(ctx.state, entry, *normalised);
+  if (!found) return false;
+  trace_found(ctx, FoundBy::Tolerant);
+  if (AnswerTrace* trace = ctx.trace) {
+    trace->readings = found->entry.readings;
+    trace->fillers = found->entry.fillers;
+  }
+  trace_record(ctx, normalised->records()[static_cast<std::size_t>(found->record)].line, ctx.state.reply_parts);
+  return true;
 }
 
 }  // namespace talven

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/dialogue_state.h"
+#include "engine/context.h"
 #include "engine/entry_reading.h"
 #include "engine/tolerant_base.h"
 
@@ -27,5 +28,10 @@ struct TolerantFinding {
 
 // On a fitting record: search_state 2 and reply_parts its items with their stored moods.
 std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base);
+
+// The step of a turn after the twelve passes: runs when talven3.opt lets it,
+// on the normalised base of ctx.tolerant (made for this turn when null), and
+// records what it read in the trace. True when it accepted a record.
+bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base);
 
 }  // namespace talven
