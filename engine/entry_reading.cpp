@@ -60,7 +60,7 @@ class TranslitSearch {
 
   void consider(const QString& built) {
     const QString word = normal_letters(built);
-    const int score = base_.knows_word(word) ? 2 : base_.knows(word) ? 1 : 0;
+    const int score = base_.knows_word(word) ? 2 : base_.knows(word, false) ? 1 : 0;
     if (score == 0) return;
     const int freq = base_.frequency(word);
     if (score > best_score_ || (score == best_score_ && freq > best_freq_)) {
@@ -127,11 +127,12 @@ class Reader {
   }
 
   EntryWords finish() {
-    out_.fillers = drop_fillers(words_);
+    out_.fillers = drop_fillers(words_) + particles_;
     out_.words = words_;
     for (const QString& w : words_) {
       out_.stems.push_back(base_.stem_id(base_.stem(w)));
       out_.negation.push_back(is_negation(w));
+      out_.light.push_back(is_light_word(w));
     }
     return out_;
   }
@@ -142,14 +143,6 @@ class Reader {
     if (kind) out_.readings.append({typed.toString(), read, *kind});
   }
 
-  // A word the base knows as it is, or as a form of a stem it knows. A bare
-  // stem ("ещ") is no word, so a string that only equals a stem is not known.
-  bool known(const QString& word) const {
-    if (base_.knows_word(word)) return true;
-    const QString stem = base_.stem(word);
-    return stem != word && base_.stem_id(stem) >= 0;
-  }
-
   std::optional<QString> by_layout(QStringView typed) const {
     QString mapped;
     for (QChar c : typed) {
@@ -158,7 +151,7 @@ class Reader {
       mapped.append(r);
     }
     mapped = normal_letters(mapped);
-    if (mapped.isEmpty() || !known(mapped)) return std::nullopt;
+    if (mapped.isEmpty() || !base_.knows(mapped, false)) return std::nullopt;
     return mapped;
   }
 
@@ -202,7 +195,12 @@ class Reader {
   void cyrillic_word(QStringView typed, const QString& word, std::optional<ReadingKind> kind) {
     if (!kind && word != typed.toString().toLower()) kind = ReadingKind::Letters;
     const bool number = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
-    if (number || word.size() <= 3 || name_.contains(word) || known(word)) return add(typed, word, kind);
+    if (number || word.size() <= 3 || name_.contains(word) || base_.knows(word)) return add(typed, word, kind);
+    const QString bare = without_particle(word).toString();
+    if (bare != word && base_.knows(bare)) {
+      particles_.append(word.mid(bare.size() + 1));
+      return add(typed, bare, ReadingKind::Letters);
+    }
     const QString spelt = base_.closest_word(word, word.size() >= 8 ? 2 : 1);
     if (spelt.isEmpty()) return add(typed, word, kind);
     add(typed, spelt, ReadingKind::Spelling);
@@ -211,6 +209,7 @@ class Reader {
   const TolerantBase& base_;
   QStringList name_;
   QStringList words_;
+  QStringList particles_;  // "-то" and the like, taken off words
   EntryWords out_;
 };
 

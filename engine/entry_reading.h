@@ -34,6 +34,7 @@ struct EntryWords {
   QStringList words;       // as read, fillers left out
   std::vector<int> stems;  // their stem ids in the base, -1 for a stem no phrase has
   std::vector<bool> negation;
+  std::vector<bool> light;  // a preposition, conjunction or pronoun
   QList<WordReading> readings;
   QStringList fillers;  // the fillers left out, as read
 };

@@ -76,7 +76,8 @@ QStringList drop_fillers(QStringList& words) {
   QStringList kept;
   QStringList fillers;
   for (const QString& w : words) (is_filler_word(w) ? fillers : kept).append(w);
-  if (kept.isEmpty()) return {};
+  // "ну и ну" is not "и": what joins words means nothing without them.
+  if (std::all_of(kept.begin(), kept.end(), [](const QString& w) { return is_joining_word(w); })) return {};
   words = kept;
   return fillers;
 }
@@ -155,8 +156,10 @@ TolerantBase::TolerantBase(std::vector<PhraseLine> records)
 
 bool TolerantBase::is_filler(const QString& word) { return is_filler_word(word); }
 
-bool TolerantBase::knows(const QString& word) const {
-  return knows_word(word) || stem_ids_.contains(stemmer_->stem(word));
+bool TolerantBase::knows(const QString& word, bool bare_stems) const {
+  if (knows_word(word)) return true;
+  const QString& s = stemmer_->stem(word);
+  return (bare_stems || s != word) && stem_ids_.contains(s);
 }
 
 bool TolerantBase::has_prefix(QStringView prefix) const {

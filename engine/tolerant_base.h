@@ -45,8 +45,11 @@ class TolerantBase {
   int stem_id(const QString& stem) const { return stem_ids_.value(stem, -1); }
   QString stem(const QString& word) const { return stemmer_->stem(word); }
 
-  // A word (normal letters) the base uses, a filler, or a form of a stem the base uses.
-  bool knows(const QString& word) const;
+  // A word (normal letters) the base uses, a filler, or a form of a stem the
+  // base uses. With `bare_stems` false a word that is only a stem ("собак")
+  // does not count: a reading of Latin letters easily makes one ("to" through
+  // the layout is "ещ"), what the person typed in Russian hardly.
+  bool knows(const QString& word, bool bare_stems = true) const;
   bool knows_word(const QString& word) const { return words_.contains(word) || is_filler(word); }
   // Some known word or filler begins with `prefix`.
   bool has_prefix(QStringView prefix) const;

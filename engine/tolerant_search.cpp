@@ -15,10 +15,19 @@ class NoDraws final : public Random {
   double Rnd() override { return 0.0; }
 };
 
-bool negations_outside(const EntryWords& entry, const std::vector<bool>& used) {
-  for (std::size_t j = 0; j < used.size(); ++j)
-    if (entry.negation[j] && !used[j]) return true;
-  return false;
+// The words the phrase left over must not change what the line says: no
+// negation among them, and no more of the words that carry the line's matter
+// than the threshold allows ("у меня кот заболел" is not "у меня кот").
+bool rest_agrees(const EntryWords& entry, const std::vector<bool>& used, double threshold) {
+  int content = 0;
+  int covered = 0;
+  for (std::size_t j = 0; j < used.size(); ++j) {
+    if (entry.negation[j] && !used[j]) return false;
+    if (entry.light[j] || entry.negation[j]) continue;
+    ++content;
+    covered += used[j] ? 1 : 0;
+  }
+  return content == 0 || 100.0 * (static_cast<double>(covered) / static_cast<double>(content)) >= threshold;
 }
 
 // Every filler of the phrase stands in the entry too.
@@ -44,7 +53,7 @@ bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, do
       if (!std::equal(p.begin(), p.end(), e.begin() + static_cast<std::ptrdiff_t>(i))) continue;
       std::fill(used.begin(), used.end(), false);
       std::fill(used.begin() + static_cast<std::ptrdiff_t>(i), used.begin() + static_cast<std::ptrdiff_t>(i + k), true);
-      if (!negations_outside(entry, used)) return true;
+      if (rest_agrees(entry, used, threshold)) return true;
     }
     return false;
   }
@@ -54,7 +63,7 @@ bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, do
     if (j == n) return false;
     used[j] = true;
   }
-  return !negations_outside(entry, used);
+  return rest_agrees(entry, used, threshold);
 }
 
 qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32 threshold) {
@@ -80,6 +89,16 @@ std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QStrin
   state.reply_parts =
       gather_replies(base.records()[static_cast<std::size_t>(finding.record)].replies(), kStoredMoods, none);
   return finding;
+}
+
+QStringList TolerantPairs(const TolerantBase& base, const QStringList& lines, qint32 threshold,
+                          const QString& user_name) {
+  QStringList pairs;
+  for (const QString& line : lines) {
+    const qsizetype at = find_fitting(base, read_entry(line, base, user_name), threshold);
+    if (at >= 0) pairs.append(line + kPairArrow + base.records()[static_cast<std::size_t>(at)].phrase().toString());
+  }
+  return pairs;
 }
 
 bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base) {

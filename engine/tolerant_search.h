@@ -14,8 +14,9 @@ namespace talven {
 
 // Whether a phrase fits the entry: an ordered phrase's words stand in the entry
 // next to each other in its order, a free one's in any order; either way they
-// make at least `threshold` percent of the entry's words, and every "не",
-// "ни", "нет" of the entry is among them.
+// make at least `threshold` percent of the entry's words and of those that
+// are no preposition, conjunction or pronoun, and every "не", "ни", "нет" of
+// the entry is among them.
 bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, double threshold);
 
 // The first record that fits, as an index into base.records(); -1 for none.
@@ -28,6 +29,12 @@ struct TolerantFinding {
 
 // On a fitting record: search_state 2 and reply_parts its items with their stored moods.
 std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base);
+
+// For a review of what the tolerant search makes of lines: "line → phrase"
+// for every line on which it takes a record, the phrase as stored.
+QStringList TolerantPairs(const TolerantBase& base, const QStringList& lines, qint32 threshold,
+                          const QString& user_name);
+inline const QString kPairArrow = QStringLiteral(" → ");
 
 // The step of a turn after the twelve passes: runs when talven3.opt lets it,
 // on the normalised base of ctx.tolerant (made for this turn when null), and

@@ -14,9 +14,20 @@ bool is_filler_word(QStringView word);
 // All the filler words, for the spelling of a misspelt one.
 std::span<const char16_t* const> filler_words();
 
+// "зовут-то" → "зовут", "давай-ка" → "давай": the emphatic particle after a
+// hyphen goes, but not from a question word, where it makes another word
+// ("кто-то"). Any other word comes back as it is.
+QStringView without_particle(QStringView word);
+
 // Words whose absence from a phrase turns its meaning round: an entry word of
 // these must be matched by the phrase.
 bool is_negation(QStringView word);
+
+// Prepositions and conjunctions ("и", "в", "для").
+bool is_joining_word(QStringView word);
+// Those and the personal and possessive pronouns: words that say little of
+// what a line is about, unlike "кот" or "заболел".
+bool is_light_word(QStringView word);
 
 // The Cyrillic letter on the key of a lower-case Latin letter or of , . ; ' [ ] `
 // in the standard Russian layout; a null QChar for any other character.
