@@ -34,6 +34,37 @@ int insert_cost(QStringView w, qsizetype i) {
   return 2 * kHalfEdit;
 }
 
+// Calls f for every word of a text: runs of letters and digits, with a
+// hyphen between two of them inside the word.
+template <typename F>
+void for_each_word(QStringView text, F f) {
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const bool inside =
+        i < text.size() &&
+        (word_char(text[i]) || (text[i] == u'-' && start >= 0 && i + 1 < text.size() && word_char(text[i + 1])));
+    if (inside && start < 0) start = i;
+    if (!inside && start >= 0) {
+      f(text.mid(start, i - start));
+      start = -1;
+    }
+  }
+}
+
+// Which of n words go as fillers: all fillers, unless nothing but words
+// that join others would be left ("ну и ну" is not "и"), or nothing at all.
+template <typename Filler, typename Joining>
+std::vector<bool> fillers_to_drop(qsizetype n, Filler filler, Joining joining) {
+  std::vector<bool> drop(static_cast<std::size_t>(n), false);
+  bool matter = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    drop[static_cast<std::size_t>(i)] = filler(i);
+    matter = matter || (!filler(i) && !joining(i));
+  }
+  if (!matter) std::fill(drop.begin(), drop.end(), false);
+  return drop;
+}
+
 }  // namespace
 
 QString normal_letters(QStringView word) {
@@ -58,26 +89,17 @@ QString normal_letters(QStringView word) {
 
 QStringList split_words(QStringView text) {
   QStringList out;
-  qsizetype start = -1;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    const bool inside =
-        i < text.size() &&
-        (word_char(text[i]) || (text[i] == u'-' && start >= 0 && i + 1 < text.size() && word_char(text[i + 1])));
-    if (inside && start < 0) start = i;
-    if (!inside && start >= 0) {
-      out.append(text.mid(start, i - start).toString());
-      start = -1;
-    }
-  }
+  for_each_word(text, [&](QStringView w) { out.append(w.toString()); });
   return out;
 }
 
 QStringList drop_fillers(QStringList& words) {
+  const std::vector<bool> drop = fillers_to_drop(
+      words.size(), [&](qsizetype i) { return is_filler_word(words[i]); },
+      [&](qsizetype i) { return is_joining_word(words[i]); });
   QStringList kept;
   QStringList fillers;
-  for (const QString& w : words) (is_filler_word(w) ? fillers : kept).append(w);
-  // "ну и ну" is not "и": what joins words means nothing without them.
-  if (std::all_of(kept.begin(), kept.end(), [](const QString& w) { return is_joining_word(w); })) return {};
+  for (qsizetype i = 0; i < words.size(); ++i) (drop[i] ? fillers : kept).append(words[i]);
   words = kept;
   return fillers;
 }
@@ -121,26 +143,59 @@ int edit_cost(QStringView a, QStringView b, int max_cost) {
 
 TolerantBase::TolerantBase(std::vector<PhraseLine> records)
     : records_(std::move(records)), stemmer_(std::make_unique<Stemmer>()) {
+  // A base says the same words again and again: each word as written is
+  // normalised and stemmed once, the first time it comes.
+  struct Written {
+    QString word;
+    int stem = 0;
+    bool filler = false;
+    bool joining = false;
+    int count = 0;
+    int first = 0;
+  };
+  QHash<QStringView, int> seen;
+  std::vector<Written> written;
+  std::vector<int> ids;
   phrases_.reserve(records_.size());
-  int order = 0;
   for (const PhraseLine& record : records_) {
-    QStringList all;
-    for (const QString& w : split_words(record.phrase())) all.append(normal_letters(w));
-    for (const QString& w : all) {
-      WordInfo& info = words_[w];
-      if (info.count++ == 0) info.first = order++;
-    }
+    ids.clear();
+    for_each_word(record.phrase(), [&](QStringView w) {
+      auto it = seen.constFind(w);
+      if (it == seen.constEnd()) {
+        Written x;
+        x.word = normal_letters(w);
+        const QString& stem = stemmer_->stem(x.word);
+        auto id = stem_ids_.constFind(stem);
+        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(stem, static_cast<int>(stem_ids_.size()));
+        x.stem = *id;
+        x.filler = is_filler_word(x.word);
+        x.joining = is_joining_word(x.word);
+        x.first = static_cast<int>(written.size());
+        it = seen.insert(w, static_cast<int>(written.size()));
+        written.push_back(std::move(x));
+      }
+      ++written[static_cast<std::size_t>(*it)].count;
+      ids.push_back(*it);
+    });
+    auto at = [&](qsizetype i) -> const Written& { return written[static_cast<std::size_t>(ids[i])]; };
+    const std::vector<bool> drop = fillers_to_drop(
+        static_cast<qsizetype>(ids.size()), [&](qsizetype i) { return at(i).filler; },
+        [&](qsizetype i) { return at(i).joining; });
     Phrase phrase;
-    phrase.fillers = drop_fillers(all);
     phrase.ordered = !record.free_order;
-    phrase.stems.reserve(static_cast<std::size_t>(all.size()));
-    for (const QString& w : all) {
-      const QString& s = stemmer_->stem(w);
-      auto it = stem_ids_.constFind(s);
-      if (it == stem_ids_.constEnd()) it = stem_ids_.insert(s, static_cast<int>(stem_ids_.size()));
-      phrase.stems.push_back(*it);
+    phrase.stems.reserve(ids.size());
+    for (qsizetype i = 0; i < static_cast<qsizetype>(ids.size()); ++i) {
+      if (drop[i])
+        phrase.fillers.append(at(i).word);
+      else
+        phrase.stems.push_back(at(i).stem);
     }
     phrases_.push_back(std::move(phrase));
+  }
+  for (const Written& x : written) {
+    WordInfo& info = words_[x.word];
+    if (info.count == 0 || x.first < info.first) info.first = x.first;
+    info.count += x.count;
   }
   sorted_.reserve(static_cast<std::size_t>(words_.size()) + filler_words().size());
   for (auto it = words_.constBegin(); it != words_.constEnd(); ++it) sorted_.push_back(it.key());

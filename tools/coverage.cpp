@@ -31,6 +31,13 @@ using namespace talven;
 
 namespace {
 
+// The pairs are reviewed by people: every one must mean the same on both sides.
+const QByteArray kPairsHeader =
+    "# What the tolerant search takes for each line of the test sets with the bundled persona:\n"
+    "# line → phrase. Every pair must mean the same thing. After a change, look at the\n"
+    "# difference and write the list anew:\n"
+    "#   talven-coverage --write-pairs tests/persona/tolerant_pairs.txt persona tests/persona/lines/*.txt\n";
+
 struct Args {
   QString persona;
   QStringList files;
@@ -201,7 +208,7 @@ int write_pairs(const Args& args, const QList<QStringList>& sets) {
   const QString name = read_settings(args.persona, &problems).user_name;
   QStringList pairs;
   for (const QStringList& lines : sets) pairs += TolerantPairs(base, lines, threshold, name);
-  QByteArray text;
+  QByteArray text = kPairsHeader;
   for (const QString& pair : pairs) text += pair.toUtf8() + '\n';
   for (const QString& message : problems.take_new()) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
   if (args.write_pairs == QStringLiteral("-")) {

@@ -1,6 +1,4 @@
 // The version of a file: what a copy kept in memory is keyed on.
-#include <QDateTime>
-#include <QFile>
 #include <QTest>
 
 #include "common/file_version.h"
@@ -9,16 +7,6 @@
 using namespace talven;
 using talven::testing::TempPersona;
 
-namespace {
-
-void set_age(const QString& path, qint64 seconds_ago) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::ReadWrite));
-  QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_ago), QFileDevice::FileModificationTime));
-}
-
-}  // namespace
-
 class FileVersionTest : public QObject {
   Q_OBJECT
 
@@ -26,7 +14,7 @@ class FileVersionTest : public QObject {
   void aSettledFileKeepsItsVersion() {
     TempPersona dir;
     dir.write_lines("Person/base1.tv3", {"101привет||Привет!2"});
-    set_age(dir.path("Person/base1.tv3"), 3600);
+    dir.age("Person/base1.tv3", 3600);
     const FileVersion v = FileVersion::of(dir.path("Person/base1.tv3"));
     QVERIFY(v.known());
     QVERIFY(v.exists());
@@ -54,10 +42,10 @@ class FileVersionTest : public QObject {
     TempPersona dir;
     const QString path = dir.path("Person/base1.tv3");
     dir.write_lines("Person/base1.tv3", {"101привет||Привет!2"});
-    set_age(path, 3600);
+    dir.age("Person/base1.tv3", 3600);
     const FileVersion before = FileVersion::of(path);
     dir.write_lines("Person/base1.tv3", after);
-    set_age(path, age);
+    dir.age("Person/base1.tv3", age);
     const FileVersion now = FileVersion::of(path);
     QVERIFY(now.known());
     QVERIFY(before != now);
@@ -70,7 +58,7 @@ class FileVersionTest : public QObject {
     QVERIFY(!gone.exists());
     QVERIFY(gone == FileVersion::of(dir.path("Person/base1.tv3")));
     dir.write_lines("Person/base1.tv3", {});
-    set_age(dir.path("Person/base1.tv3"), 3600);
+    dir.age("Person/base1.tv3", 3600);
     QVERIFY(gone != FileVersion::of(dir.path("Person/base1.tv3")));
     QVERIFY(!FileVersion::of(QString()).known());
   }

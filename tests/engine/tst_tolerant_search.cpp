@@ -214,13 +214,11 @@ class TolerantSearchTest : public QObject {
     const QStringList damaged = {"",         "101",          "1||",         "101?!||Да1",
                                  "101...||", "\x01\x02||x1", "101||пусто1", "101кто ты?||"};
     const TolerantBase b(PhraseBase::from_lines(damaged).records());
-    for (const QString& entry : {"кто ты?", "?!", "да", ""}) {
-      const qsizetype at = find_fitting(b, read_entry(entry, b, {}), 75);
-      if (QString(entry) == QStringLiteral("кто ты?"))
-        QCOMPARE(b.records()[static_cast<std::size_t>(at)].replies().toString(), QString());
-      else
-        QCOMPARE(at, qsizetype{-1});
-    }
+    // Only the last, whole record fits "кто ты?", and its replies are empty.
+    const qsizetype who = find_fitting(b, read_entry(u"кто ты?", b, {}), 75);
+    QCOMPARE(b.records()[static_cast<std::size_t>(who)].phrase().toString(), QStringLiteral("кто ты?"));
+    QCOMPARE(b.records()[static_cast<std::size_t>(who)].replies().toString(), QString());
+    for (const QString entry : {"?!", "да", ""}) QCOMPARE(find_fitting(b, read_entry(entry, b, {}), 75), qsizetype{-1});
     const TolerantBase empty(PhraseBase::from_lines({}).records());
     QCOMPARE(find_fitting(empty, read_entry(u"кто ты?", empty, {}), 75), qsizetype{-1});
   }

@@ -1,8 +1,6 @@
 // The tolerant search inside a turn: where it answers, that it draws nothing
 // when it finds nothing, the switch in talven3.opt, the normalised base kept
 // per version of Person/base1.tv3, and damaged bases.
-#include <QDateTime>
-#include <QFile>
 #include <QTest>
 
 #include "common/options_file.h"
@@ -46,12 +44,6 @@ struct TurnFixture : PersonaFixture {
     OnSmiley(ctx, 1);
     QCOMPARE(random.remaining(), 0);
   }
-
-  void settle(const QString& relative, qint64 seconds_ago) {
-    QFile file(persona.path(relative));
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_ago), QFileDevice::FileModificationTime));
-  }
 };
 
 }  // namespace
@@ -75,36 +67,28 @@ class TolerantTurnTest : public QObject {
     QCOMPARE(f.trace.record.chosen, 1);
   }
 
-  void aMissDrawsNothingAndChangesNothing() {
-    QList<QStringList> logs;
-    QList<QList<int>> histories;
-    for (bool on : {true, false}) {
-      TurnFixture f;
-      f.typos(on);
-      f.dominant_slot(2);
-      f.persona.write_lines(paths::base(1), kBase);
-      f.stock_draws(1);
-      f.turn(QStringLiteral("в городе перекрыли улицу"));
-      QCOMPARE(f.trace.found_by, FoundBy::Stock);
-      logs.append(f.log());
-      histories.append(f.history());
-    }
-    QCOMPARE(logs.first(), (QStringList{"Человек: в городе перекрыли улицу", "TALVEN:  Понятно."}));
-    QCOMPARE(logs.first(), logs.last());
-    QCOMPARE(histories.first(), histories.last());
+  // Exactly the draws, log and history of the twelve passes and a stock answer.
+  void stockAnswers_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a miss draws nothing") << true << "в городе перекрыли улицу";
+    QTest::newRow("a miss, switched off") << false << "в городе перекрыли улицу";
+    QTest::newRow("a typo, switched off") << false << "харашо";
   }
-
-  void switchedOffTheTwelvePassesAnswerAlone() {
+  void stockAnswers() {
+    QFETCH(bool, on);
+    QFETCH(QString, entry);
     TurnFixture f;
-    f.typos(false);
+    f.typos(on);
     f.dominant_slot(2);
     f.persona.write_lines(paths::base(1), kBase);
     f.stock_draws(1);
-    f.turn(QStringLiteral("харашо"));
-    QCOMPARE(f.log(), (QStringList{"Человек: харашо", "TALVEN:  Понятно."}));
+    f.turn(entry);
+    QCOMPARE(f.log(), (QStringList{QStringLiteral("Человек: ") + entry, QStringLiteral("TALVEN:  Понятно.")}));
+    QCOMPARE(f.history(), (QList<int>{5, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 1, 0, 0, 0, 1}));
     QCOMPARE(f.trace.found_by, FoundBy::Stock);
     QVERIFY(f.trace.readings.isEmpty());
-    QCOMPARE(f.cache.builds(), 0);  // not even the normalised base is made
+    if (!on) QCOMPARE(f.cache.builds(), 0);  // not even the normalised base is made
   }
 
   void aChangedBaseIsPickedUpAtTheNextTurn() {
@@ -123,7 +107,7 @@ class TolerantTurnTest : public QObject {
   void theNormalisedBaseIsMadeOncePerVersion() {
     TurnFixture f;
     f.persona.write_lines(paths::base(1), kBase);
-    f.settle(paths::base(1), 3600);
+    f.persona.age(paths::base(1), 3600);
     auto look = [&] {
       PhraseBase base(f.persona.root(), nullptr);
       return f.cache.get(base);
@@ -132,7 +116,7 @@ class TolerantTurnTest : public QObject {
     QCOMPARE(look(), first);
     QCOMPARE(f.cache.builds(), 1);
     f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Чудесно!2")});
-    f.settle(paths::base(1), 3000);  // the same size and file: the time tells them apart
+    f.persona.age(paths::base(1), 3000);  // the same size and file: the time tells them apart
     QVERIFY(look() != first);
     QCOMPARE(f.cache.builds(), 2);
     QCOMPARE(look()->records().front().replies().toString(), QStringLiteral("Чудесно!2"));
