@@ -108,6 +108,8 @@ class TranslitSearch {
 
 class Reader {
  public:
+  static constexpr qsizetype kReadWords = 100;
+
   Reader(const TolerantBase& base, const QString& user_name) : base_(base) {
     for (const QString& w : split_words(user_name)) name_.append(normal_letters(w));
   }
@@ -165,7 +167,7 @@ class Reader {
     while (to > from && !key(chunk[to - 1])) --to;
     const QStringView core = chunk.mid(from, to - from);
     if (any_of(core, is_latin)) {
-      if (auto read = by_layout(core)) return add(core, *read, ReadingKind::Layout);
+      if (auto read = past_reach() ? std::nullopt : by_layout(core)) return add(core, *read, ReadingKind::Layout);
     }
     for (QStringView w : runs(chunk, [](QChar c) { return is_latin(c) || c == u'\'' || c.isDigit(); })) {
       if (any_of(w, is_latin))
@@ -175,7 +177,12 @@ class Reader {
     }
   }
 
+  // A line of more words than the passes ever compare is a pasted text:
+  // its later words are taken as they are, so that reading it stays quick.
+  bool past_reach() const { return words_.size() >= kReadWords; }
+
   void latin_word(const QString& typed) {
+    if (past_reach()) return add(typed, normal_letters(typed), std::nullopt);
     if (auto read = by_layout(typed)) return add(typed, *read, ReadingKind::Layout);
     const QString lower = normal_letters(typed);
     if (!any_of(lower, is_latin) || std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
@@ -193,6 +200,7 @@ class Reader {
   }
 
   void cyrillic_word(QStringView typed, const QString& word, std::optional<ReadingKind> kind) {
+    if (past_reach()) return add(typed, word, kind);
     if (!kind && word != typed.toString().toLower()) kind = ReadingKind::Letters;
     const bool number = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
     if (number || word.size() <= 3 || name_.contains(word) || base_.knows(word)) return add(typed, word, kind);

@@ -1,6 +1,7 @@
 #include "engine/tolerant_base.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/tolerant_tables.h"
 
@@ -63,6 +64,16 @@ std::vector<bool> fillers_to_drop(qsizetype n, Filler filler, Joining joining) {
   }
   if (!matter) std::fill(drop.begin(), drop.end(), false);
   return drop;
+}
+
+// One bit for each Cyrillic letter а..я, one for all other characters.
+quint32 letter_set(QStringView word) {
+  quint32 set = 0;
+  for (QChar c : word) {
+    const int at = c.unicode() - 0x0430;
+    set |= at >= 0 && at < 31 ? quint32{1} << at : quint32{1} << 31;
+  }
+  return set;
 }
 
 }  // namespace
@@ -205,7 +216,7 @@ TolerantBase::TolerantBase(std::vector<PhraseLine> records)
   for (const QString& w : sorted_) {
     const auto len = static_cast<std::size_t>(w.size());
     if (by_length_.size() <= len) by_length_.resize(len + 1);
-    by_length_[len].push_back(w);
+    by_length_[len].push_back({w, letter_set(w)});
   }
 }
 
@@ -239,9 +250,13 @@ QString TolerantBase::closest_word(const QString& word, int max_edits) const {
   qint64 best_rank = 0;
   const qsizetype len = word.size();
   const qsizetype reach = max_cost / kHalfEdit;
+  const quint32 query = letter_set(word);
   for (qsizetype l = std::max<qsizetype>(1, len - reach); l <= len + reach; ++l) {
     if (static_cast<std::size_t>(l) >= by_length_.size()) break;
-    for (const QString& known : by_length_[static_cast<std::size_t>(l)]) {
+    for (const auto& [known, letters] : by_length_[static_cast<std::size_t>(l)]) {
+      // Each half edit puts in or takes out at most one letter, so a word
+      // with more letters of its own than the edits allow is out of reach.
+      if (std::popcount(letters & ~query) > max_cost || std::popcount(query & ~letters) > max_cost) continue;
       const int edits = edit_cost(word, known, std::min(max_cost, best_cost));
       if (edits > max_cost) continue;
       const qint64 r = rank(known);

@@ -72,8 +72,12 @@ class TolerantBase {
   std::unique_ptr<Stemmer> stemmer_;
   QHash<QString, int> stem_ids_;
   QHash<QString, WordInfo> words_;
-  std::vector<QString> sorted_;                  // known words and fillers, for beginnings
-  std::vector<std::vector<QString>> by_length_;  // known words and fillers by length, for spelling
+  std::vector<QString> sorted_;  // known words and fillers, for beginnings
+  struct Spelt {
+    QString word;
+    quint32 letters = 0;  // which letters it has, to pass over most words at once
+  };
+  std::vector<std::vector<Spelt>> by_length_;  // known words and fillers by length, for spelling
 };
 
 // A phrase of the base broken into normalised words, fillers out.

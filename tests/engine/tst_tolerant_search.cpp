@@ -173,6 +173,15 @@ class TolerantSearchTest : public QObject {
     QCOMPARE(e.fillers, (QStringList{"слушай", "а", "то"}));
   }
 
+  void aPastedTextIsReadQuicklyPastItsHundredthWord() {
+    QStringList words(100, QStringLiteral("слово"));
+    words << QStringLiteral("харашо") << QStringLiteral("gjrf");
+    const EntryWords e = read_entry(words.join(u' '), base(), {});
+    QCOMPARE(e.words.mid(100), (QStringList{"харашо", "gjrf"}));
+    QVERIFY(e.readings.isEmpty());
+    QCOMPARE(read_entry(u"слово харашо", base(), {}).words.last(), QStringLiteral("хорошо"));
+  }
+
   void thePersonsNameIsNeverChanged() {
     QCOMPARE(taken(QStringLiteral("Дима")), QStringLiteral("зима"));
     QCOMPARE(taken(QStringLiteral("Дима"), QStringLiteral("Дима")), QString());
