@@ -172,8 +172,8 @@ class Reader {
     for (QStringView w : runs(chunk, [](QChar c) { return is_latin(c) || c == u'\'' || c.isDigit(); })) {
       if (any_of(w, is_latin))
         latin_word(w.toString());
-      else
-        add(w, w.toString(), std::nullopt);
+      else if (std::any_of(w.begin(), w.end(), [](QChar c) { return c.isDigit(); }))
+        add(w, w.toString(), std::nullopt);  // a lone apostrophe is no word
     }
   }
 
