@@ -5,6 +5,7 @@
 #include "common/mood.h"
 #include "common/paths.h"
 #include "emotion/mood_mix_tables.h"
+#include "engine/answer_trace.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
 
@@ -121,6 +122,7 @@ int choose_reply(Context& ctx) {
   const int n = static_cast<int>(items.size());
   st.answer_text.clear();
   int slot = draw_slot(st, ctx.random);
+  trace_slot_drawn(ctx, slot);
   int e = count_eligible(items, slot);
   int r = 0;
   if (e > 0) {
@@ -130,6 +132,7 @@ int choose_reply(Context& ctx) {
     const int v = reply_item_mood(st.reply_part(i));
     if (v < 0) return slot;  // an item without a mood gives no slot: the stock answer takes over
     slot = Near(v + 1);
+    trace_slot_used(ctx, slot);
     e = count_eligible(items, slot);
     r = 1 + draw(ctx.random, e);
   }
@@ -143,14 +146,20 @@ int choose_reply(Context& ctx) {
   if (j == 0) return slot;
   QString& item = items[j - 1];
   const int h = draw(ctx.random, 100);
-  if (h > st.current_talk_chance && slot != 1) item = QLatin1Char(' ') + QString::number(slot).right(1);
+  const bool dropped = h > st.current_talk_chance && slot != 1;
+  if (dropped) item = QLatin1Char(' ') + QString::number(slot).right(1);
+  trace_reply_chosen(ctx, j, dropped);
   st.search_state = j;
   st.transcript_codes[9] = QString::number(slot - 1).right(1);
   const bool farewell = mood_value(item.back()) == 0;
   if (!item.startsWith(u' ')) {
     st.answer_text = item.chopped(1);
-    if (farewell) EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
+    if (farewell) {
+      trace_words(ctx, NameSubstitution(st.answer_text, st.user_name));
+      EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
+    }
   } else {
+    trace_face_alone(ctx);
     screen.show_picture_alone(screen.image10_picture);
     if (farewell) EndConversationWithoutWords(ctx);
   }
@@ -171,6 +180,7 @@ int ReplyChoice(Context& ctx) {
 }
 
 void EndConversationInWords(Context& ctx, const QString& text) {
+  trace_end(ctx);
   ctx.screen.show_speech(text);
   append_dialogue_log(ctx.root, text, ctx.problems);
   ctx.screen.text1_enabled = false;
@@ -178,6 +188,7 @@ void EndConversationInWords(Context& ctx, const QString& text) {
 }
 
 void EndConversationWithoutWords(Context& ctx) {
+  trace_end(ctx);
   ctx.screen.show_reply_picture();
   append_dialogue_log(ctx.root, kPersonaPrefix + QStringLiteral("end"), ctx.problems);
   ctx.screen.text1_enabled = false;

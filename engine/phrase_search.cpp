@@ -128,7 +128,8 @@ void accept(DialogueState& state, const PhraseLine& record, int moods, Random& r
   state.reply_parts = gather_replies(record.replies(), moods, random);
 }
 
-bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base, Random& random, QString& scratch) {
+bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base, Random& random, QString& scratch,
+                   const PhraseLine** accepted) {
   if (draw(random, 100) > state.match_threshold) return false;
   const QStringView entry(state.entered_text);
   const bool entry_asks = entry.endsWith(u'?');
@@ -152,6 +153,7 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base,
     if (!found) continue;
     if (pass.question_rule && phrase.endsWith(u'?') != entry_asks) continue;
     accept(state, record, pass.moods, random);
+    if (accepted) *accepted = &record;
     return true;
   }
   return false;
@@ -176,7 +178,7 @@ double token_ratio(int c, qsizetype divisor) {
 
 // Returns the pass that accepted, 0 for none; `token_count` is the entry's.
 int run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-                        qint32& token_count) {
+                        qint32& token_count, const PhraseLine** accepted) {
   state.entry_words = tokenise(entry_box, &state.end_mark);
   const int wn = static_cast<int>(state.entry_words.size());
   token_count = wn;
@@ -207,6 +209,7 @@ int run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBa
     if (pass != 0) {
       accept(state, record, pass == kPassW1 || pass == kPassW1 + 2 ? kStoredMoods : kRandomMoods0to8, random);
       accepted_pass = pass;
+      if (accepted) *accepted = &record;
       break;
     }
   }
@@ -222,9 +225,11 @@ int run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBa
 // The passes in order; `scratch` is what the search leaves in work_number:
 // the entry's length after the end cut, then its token count.
 int run_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-               std::optional<qint32>& scratch) {
+               std::optional<qint32>& scratch, const PhraseLine** accepted) {
   QString lowered;
-  auto text_pass = [&](int pass) { return run_text_pass(kTextPasses[pass - 1], state, base, random, lowered); };
+  auto text_pass = [&](int pass) {
+    return run_text_pass(kTextPasses[pass - 1], state, base, random, lowered, accepted);
+  };
   if (text_pass(1)) return 1;
   if (state.search_state == 1 && text_pass(2)) return 2;
   state.entered_text = lower_text(state.entered_text);
@@ -240,9 +245,9 @@ int run_passes(DialogueState& state, const QString& entry_box, PhraseBase& base,
   if (state.search_state == 1 && text_pass(8)) return 8;
   if (state.search_state != 1) return 0;
   qint32 token_count = 0;
-  const int accepted = run_word_set_passes(state, entry_box, base, random, token_count);
+  const int pass = run_word_set_passes(state, entry_box, base, random, token_count, accepted);
   scratch = token_count;
-  return accepted;
+  return pass;
 }
 
 }  // namespace
@@ -255,6 +260,7 @@ std::optional<PhraseLine> parse_phrase_line(const QString& line) {
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {
   PhraseBase base;
+  base.in_memory_ = true;
   base.load(lines);
   return base;
 }
@@ -267,8 +273,12 @@ void PhraseBase::load(const QStringList& lines) {
   loaded_ = true;
 }
 
+QString PhraseBase::path() const { return in_memory_ ? QString() : paths::in(root_, paths::base(1)); }
+
 const std::vector<PhraseLine>& PhraseBase::records() {
   if (!loaded_) {
+    // Taken before the read: a change during the read shows as a new version next time.
+    version_ = FileVersion::of(path());
     const QStringList lines = read_text_lines(root_, paths::base(1), problems_);
     ++file_reads_;
     load(lines);
@@ -305,9 +315,10 @@ QStringList gather_replies(QStringView replies, int moods, Random& random) {
   return items;
 }
 
-int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random) {
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                  const PhraseLine** accepted) {
   std::optional<qint32> scratch;
-  const int pass = run_passes(state, entry_box, base, random, scratch);
+  const int pass = run_passes(state, entry_box, base, random, scratch, accepted);
   if (scratch) state.work_number = *scratch;
   return pass;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/mood.h"
+#include "common/paths.h"
 #include "common/random.h"
 #include "engine/context.h"
 
@@ -42,17 +43,19 @@ struct LinesOfMood {
 // the stock answers (base6) and the farewells (base7).
 class MoodBase {
  public:
-  MoodBase(const Context& ctx, int n) : lines_(read_base_lines(ctx, n)) {}
+  MoodBase(const Context& ctx, int n) : file_(paths::base(n)), lines_(read_base_lines(ctx, n)) {}
 
+  const QString& file() const { return file_; }
   const QStringList& lines() const { return lines_; }
   int count(int mood) const { return count_lines(lines_, LinesOfMood{mood}); }
-  // The k-th line of `mood`; null when there is none.
-  const QString* line(int mood, int k) const;
-  // The line of a drawn rank among those of `mood`. The draw is made even
-  // when the mood has no line, which then gives null.
-  const QString* draw_line(int mood, Random& random) const { return line(mood, draw_rank(random, count(mood))); }
+  // The index of a line of a drawn rank among those of `mood`. The draw is
+  // made even when the mood has no line, which then gives -1.
+  qsizetype draw_line(int mood, Random& random) const {
+    return kth_line(lines_, LinesOfMood{mood}, draw_rank(random, count(mood)));
+  }
 
  private:
+  QString file_;
   QStringList lines_;
 };
 

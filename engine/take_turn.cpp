@@ -6,9 +6,11 @@
 #include "common/text.h"
 #include "emotion/history_file.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 #include "engine/keyword_mood.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
+#include "engine/tolerant_search.h"
 #include "engine/transcript.h"
 
 namespace talven {
@@ -30,7 +32,13 @@ void Answer(Context& ctx, const QString& entry) {
   st.entered_text = entry;
   st.work_number = static_cast<qint32>(entry.size());
   PhraseBase base(ctx.root, ctx.problems);
-  SearchPhrases(st, screen.text1, base, ctx.random);
+  const PhraseLine* accepted = nullptr;
+  if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {
+    trace_found(ctx, FoundBy::Pass, pass);
+    trace_record(ctx, accepted->line, st.reply_parts);
+  } else if (st.search_state == 1) {
+    TolerantStep(ctx, entry, base);
+  }
   screen.text1.clear();
   if (st.search_state == 2) screen.text10_visible = true;
 
@@ -38,6 +46,7 @@ void Answer(Context& ctx, const QString& entry) {
   ApplyHistoryLimits(st, ctx.root, ctx.problems, sum);
   MixSlotWeights(st, sum);
   CurrentTalkChance(st);
+  trace_mood(ctx);
   st.search_state = 0;
 
   // One of the two always runs: the reply choice leaves search_state 0 when it chooses nothing.
@@ -99,12 +108,14 @@ void TakeTurn(Context& ctx) {
   ScreenModel& screen = ctx.screen;
   refresh_settings(ctx);
   ctx.timers.disable(TimerId::Timer3);
+  trace_begin(ctx, TraceKind::Answer);
 
   // A pasted line break would split the entry's log line in two.
   QString entry = trim_blanks(line_breaks_to_blanks(screen.text1));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
+  if (ctx.trace && !blank) ctx.trace->person_line = entry;
   if (!blank) {
     screen.show_speech(kPersonPrefix + entry);
     GuessHumanMood(ctx);
@@ -115,7 +126,11 @@ void TakeTurn(Context& ctx) {
   }
   RecordPersonMood(st, ctx.root, ctx.problems, st.human_mood);
 
-  if (!opening_exchange(st)) Answer(ctx, entry);
+  if (!opening_exchange(st))
+    Answer(ctx, entry);
+  else if (ctx.trace)
+    ctx.trace->kind = TraceKind::OpeningExchange;
+  trace_finish(ctx);
 
   screen.text1.clear();
   st.reply_parts.clear();

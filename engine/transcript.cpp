@@ -2,6 +2,7 @@
 
 #include "common/dialogue_log.h"
 #include "common/mood.h"
+#include "engine/answer_trace.h"
 
 namespace talven {
 
@@ -28,6 +29,7 @@ void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& 
 }
 
 void say_line(Context& ctx, int mood, const QString& code) {
+  trace_words(ctx, ctx.state.answer_text);
   ctx.screen.show_speech(kPersonaPrefix + ctx.state.answer_text);
   ctx.screen.show_persona_face(mood);
   append_dialogue_log(ctx.root, ctx.screen.text10, ctx.problems);

@@ -22,7 +22,8 @@ QString turn_code(int mood);
 void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& line, const QString& code);
 
 // The persona says answer_text in `mood`: the speech box with its speaker
-// prefix, its face, a line of the dialogue log and one of the transcript.
+// prefix, its face, a line of the dialogue log and one of the transcript;
+// the trace records the words.
 void say_line(Context& ctx, int mood, const QString& code);
 
 // How many lines, counted from the top, the idle remark takes to be in use.

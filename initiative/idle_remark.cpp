@@ -1,6 +1,7 @@
 #include "common/mood.h"
 #include "emotion/history_file.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
@@ -45,6 +46,7 @@ QString take_learned_phrase(Context& ctx, int& slot) {
   int c = count_lines(lines, unmarked_of(st, mood_of_slot(slot)));
   if (c == 0) {
     slot = 2;
+    trace_slot_used(ctx, slot);
     c = count_lines(lines, unmarked_of(st, 1));
   }
   if (c == 0) return {};
@@ -57,6 +59,7 @@ QString take_learned_phrase(Context& ctx, int& slot) {
   const std::optional<PhraseRecordView> record = view_record(line);
   st.answer_text = record ? record->phrase().toString() : QString();
   st.set_used_mark(i + 1);
+  trace_source(ctx, paths::base(3), static_cast<int>(i + 1), line);
   return line.left(3);
 }
 
@@ -65,15 +68,20 @@ void say_farewell(Context& ctx) {
   DialogueState& st = ctx.state;
   int s2 = draw_slot(st, ctx.random);
   if (s2 == 1) s2 = 2;
+  trace_slot_used(ctx, s2);
   const int f = mood_of_slot(s2);
   const MoodBase base(ctx, 7);
   if (base.count(f) == 0) {
+    if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;
     EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
     ctx.screen.show_persona_face(1);
     return;
   }
-  const QString& line = *base.draw_line(f, ctx.random);
+  const qsizetype i = base.draw_line(f, ctx.random);
+  const QString& line = base.lines()[i];
   st.answer_text = NameSubstitution(line.chopped(1), st.user_name);
+  trace_source(ctx, base.file(), static_cast<int>(i + 1), line);
+  trace_words(ctx, st.answer_text);
   EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
   ctx.screen.show_persona_face(f);
   TranscriptAppend(st, ctx.screen, ctx.screen.text10, line.left(5));
@@ -89,12 +97,18 @@ void IdleRemark(Context& ctx) {
     refresh_settings(ctx);
     ctx.timers.disable(TimerId::Timer3);
     st.reply_parts.clear();
+    trace_begin(ctx, TraceKind::IdleRemark);
+    trace_found(ctx, FoundBy::Remark);
 
     MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
+    trace_mood(ctx);
     const bool streak = on_streak(st);
     int s = draw_slot(st, ctx.random);
+    trace_slot_drawn(ctx, s);
     const int d = draw(ctx.random, 5);
     if (streak) s = end_of_interest(s, d);
+    trace_slot_used(ctx, s);
+    if (s == 1 && ctx.trace) ctx.trace->kind = TraceKind::Farewell;
 
     const int r = draw(ctx.random, 100);
     const int talk = st.current_talk_chance;
@@ -108,9 +122,15 @@ void IdleRemark(Context& ctx) {
       // Only a question is said; any other phrase counts as said all the same.
       if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) say_line(ctx, mood_of_slot(s), code);
     }
-    if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0)
+    if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0) {
       screen.show_persona_face_alone(mood_of_slot(s));
-    if (s == 1 && r >= talk) EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
+      trace_face_alone(ctx);
+    }
+    if (s == 1 && r >= talk) {
+      if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;
+      EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
+    }
+    trace_finish(ctx);
     RearmSilenceTimer(ctx);
     st.answer_text.clear();
     st.reply_parts.clear();
