@@ -192,10 +192,11 @@ class TolerantSearchTest : public QObject {
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QString>("phrase");
     QTest::newRow("all three at 100") << "я люблю кошек" << 100 << "я люблю кошек";
-    // Three of four words (75), two of the three that are no pronoun (66.7).
-    QTest::newRow("66.7 at 66") << "я очень люблю кошек" << 66 << "кошек люблю я";
-    QTest::newRow("66.7 at 67") << "я очень люблю кошек" << 67 << "";
-    QTest::newRow("pronouns weigh on all words only") << "ну я люблю своих кошек" << 75 << "кошек люблю я";
+    // "я" is left out: two of the three words, all of them of matter (66.7).
+    QTest::newRow("66.7 at 66") << "я люблю рыжих кошек" << 66 << "кошек люблю я";
+    QTest::newRow("66.7 at 67") << "я люблю рыжих кошек" << 67 << "";
+    // Two of three words (66.7), but both words of matter (100).
+    QTest::newRow("pronouns weigh on all words only") << "ну я люблю своих кошек" << 66 << "кошек люблю я";
     QTest::newRow("above 100 nothing fits") << "я люблю кошек" << 101 << "";
   }
   void the_threshold_holds_for_all_words_and_for_those_of_matter() {
