@@ -83,11 +83,8 @@ qint32 speaking_chance(qint32 talk_chance, const OneBased<double, 9>& x) {
 
 HistoryItems read_history_items(const QString& root, Problems* problems) {
   HistoryItems items;
-  LineReader reader = LineReader::open(paths::in(root, paths::kHistory));
-  if (!reader.exists()) {
-    report(problems, missing_file_message(paths::kHistory));
-    return items;
-  }
+  LineReader reader = LineReader::open(root, paths::kHistory, problems);
+  if (!reader.exists()) return items;
   int bad = 0;
   for (int i = 1; i <= 16; ++i) {
     bool ok = false;

@@ -28,7 +28,7 @@ bool load_lines(const QString& root, QStringList* lines, Problems* problems) {
 // Each edit reads, changes and replaces the base under this lock, so an edit
 // another program makes at the same time is not overwritten with an old copy.
 bool lock_base(const EditLock& lock, Problems* problems) {
-  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()));
+  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()), Said::EveryTime);
   return lock.held();
 }
 
@@ -37,12 +37,7 @@ QString base_path(const QString& root) { return paths::in(root, paths::base(0));
 bool store_lines(const QString& root, const QStringList& lines, Problems* problems) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
-  QString error;
-  if (!replace_file(paths::in(root, paths::base(0)), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::base(0), error));
-    return false;
-  }
-  return true;
+  return save_lines(root, paths::base(0), writer, problems, Said::EveryTime);
 }
 
 // The text before the line's first "|" equals `key`; keys hold no "|" and
@@ -76,11 +71,11 @@ QString unstorable_reason(const QString& text) {
 
 bool valid_key(const QString& key, Problems* problems) {
   if (key.size() < 4) {
-    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key));
+    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key), Said::EveryTime);
     return false;
   }
   const QString why = unstorable_reason(key);
-  if (!why.isEmpty()) report(problems, why);
+  if (!why.isEmpty()) report(problems, why, Said::EveryTime);
   return why.isEmpty();
 }
 
@@ -88,7 +83,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
   for (const QString& item : items) {
     const QString why = unstorable_reason(item);
     if (!why.isEmpty()) {
-      report(problems, why);
+      report(problems, why, Said::EveryTime);
       return false;
     }
   }
@@ -199,9 +194,9 @@ bool remove_reply(const QString& root, const QString& key, const QString& item, 
 }
 
 qsizetype count_training_lines(const QString& root) {
-  QFile file(paths::in(root, paths::base(0)));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return count_lines(file.readAll());
+  QByteArray bytes;
+  if (read_file(paths::in(root, paths::base(0)), &bytes) != ReadStatus::Read) return 0;
+  return count_lines(bytes);
 }
 
 }  // namespace talven

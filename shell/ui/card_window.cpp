@@ -75,8 +75,7 @@ CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
 void CardWindow::FillCard() {
   show_picture(image1_, paths::in(root_, paths::persona_face(1)));
 
-  LineReader reader = LineReader::open(paths::in(root_, paths::kCard));
-  if (!reader.exists()) report(problems_, missing_file_message(paths::kCard));
+  LineReader reader = LineReader::open(root_, paths::kCard, problems_);
   int read = 0;
   for (int i = 0; i < 3; ++i) {
     if (!reader.at_end()) ++read;
