@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace talven {
@@ -18,19 +22,40 @@ namespace {
 
 enum class Lock { Held, Busy, Unsupported };
 
-// Polls for the lock: a blocking flock could not be given up after the
-// bound. The pauses grow, so a long wait costs few wake-ups.
-Lock lock_within_bound(int fd, int operation) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
-  auto pause = std::chrono::milliseconds(1);
-  for (;;) {
-    if (::flock(fd, operation | LOCK_NB) == 0) return Lock::Held;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return Lock::Unsupported;
-    if (std::chrono::steady_clock::now() >= deadline) return Lock::Busy;
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::milliseconds(25));
+// A waiter blocked in the kernel gets the lock the moment its holder lets
+// go; one that polled could miss every gap of a program editing over and
+// over. So a helper thread blocks, and this one waits for it up to the bound.
+// A helper given up on owns the descriptor: whenever it gets the lock, it
+// closes the descriptor at once, which drops the lock again.
+struct Waiter {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool abandoned = false;
+  Lock result = Lock::Busy;
+};
+
+Lock lock_within_bound(int fd, int operation, int bound_ms) {
+  if (::flock(fd, operation | LOCK_NB) == 0) return Lock::Held;
+  if (errno != EWOULDBLOCK && errno != EINTR) return Lock::Unsupported;
+  const int lent = fd;
+  auto waiter = std::make_shared<Waiter>();
+  std::thread([waiter, lent, operation] {
+    int r;
+    do r = ::flock(lent, operation);
+    while (r != 0 && errno == EINTR);
+    std::lock_guard<std::mutex> guard(waiter->mutex);
+    waiter->finished = true;
+    waiter->result = r == 0 ? Lock::Held : Lock::Unsupported;
+    if (waiter->abandoned) ::close(lent);
+    waiter->done.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> guard(waiter->mutex);
+  if (!waiter->done.wait_for(guard, std::chrono::milliseconds(bound_ms), [&] { return waiter->finished; })) {
+    waiter->abandoned = true;
+    return Lock::Busy;
   }
+  return waiter->result;
 }
 
 // The locks this program holds, by directory. flock locks belong to an open
@@ -71,25 +96,25 @@ EditLock::EditLock(const QString& file_path, Mode mode) {
   auto it = registry().find(key);
   if (it != registry().end()) {
     ::close(fd);
-    // A reader inside this program's own edit needs nothing more; a writer
-    // inside a read turns the shared lock into an exclusive one.
-    if (exclusive && !it->exclusive) {
-      if (lock_within_bound(it->fd, LOCK_EX) == Lock::Busy) return;
-      it->exclusive = true;
-    }
+    // A reader inside this program's own edit needs nothing more. No edit
+    // runs inside a read: flock would drop the shared lock to convert it,
+    // letting another program in halfway.
+    if (exclusive && !it->exclusive) return;
     ++it->holders;
     held_ = counted_ = true;
     return;
   }
-  switch (lock_within_bound(fd, exclusive ? LOCK_EX : LOCK_SH)) {
+  switch (lock_within_bound(fd, exclusive ? LOCK_EX : LOCK_SH, exclusive ? kLockWaitMs : kReadLockWaitMs)) {
     case Lock::Held:
       registry().insert(key, Held{fd, exclusive, 1});
       held_ = counted_ = true;
       return;
-    case Lock::Unsupported: held_ = true; break;
-    case Lock::Busy: break;
+    case Lock::Unsupported:
+      held_ = true;
+      ::close(fd);
+      return;
+    case Lock::Busy: return;  // the waiting helper has the descriptor now
   }
-  ::close(fd);
 }
 
 EditLock::~EditLock() {

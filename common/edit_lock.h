@@ -13,6 +13,9 @@ namespace talven {
 // a step wait this long; the step is then not done and the person is told.
 // The wait runs on the window's thread, so it is kept short.
 inline constexpr int kLockWaitMs = 2000;
+// A reader may read without the lock (a rename never tears a file), so it
+// waits less.
+inline constexpr int kReadLockWaitMs = 250;
 
 // Locks the directory of `file_path`. Within one program the lock is shared
 // by nested holders: a writer inside an edit does not wait for its own edit.

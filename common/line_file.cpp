@@ -131,9 +131,11 @@ QStringList read_lines(const QString& path, bool* exists) {
 
 QStringList read_text_lines(const QString& root, const QString& file, Problems* problems) {
   LineReader reader;
-  {
+  if (file == paths::base(1) || file == paths::base(3)) {
     // Not had in time: the file is read all the same, as a rename never tears it.
     const EditLock lock(paths::in(root, file), EditLock::Mode::Shared);
+    reader = LineReader::open(root, file, problems);
+  } else {
     reader = LineReader::open(root, file, problems);
   }
   QStringList lines = reader.read_all_lines();

@@ -70,8 +70,8 @@ QStringList read_lines(const QString& path, bool* exists = nullptr);
 
 // The lines of the persona's text file `file` under `root`. A missing or
 // refused file reads as no lines; a binary one keeps only its lines without
-// control characters. Each is reported naming the file. The directory lock
-// is held shared while the file is read, so the derived bases an analysis
+// control characters. Each is reported naming the file. The derived bases
+// are read under the directory lock held shared, so the two an analysis
 // replaces together are read both old or both new.
 QStringList read_text_lines(const QString& root, const QString& file, Problems* problems);
 

@@ -1,7 +1,9 @@
 #include "shell/dialogue_shell.h"
 
 #include "common/dialogue_log.h"
+#include "common/edit_lock.h"
 #include "common/handover_file.h"
+#include "common/paths.h"
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
 
@@ -46,6 +48,12 @@ void DialogueShell::MoodTick(const Clock& clock) {
 
 void DialogueShell::ToggleDisplayMode() {
   DialogueState& st = ctx_.state;
+  // A read-modify-write: the name school or a second window saves meanwhile is kept.
+  const EditLock lock(paths::in(ctx_.root, paths::kSettings));
+  if (!lock.held()) {
+    report(ctx_.problems, unwritable_file_message(paths::kSettings, EditLock::busy_text()), Said::EveryTime);
+    return;
+  }
   const Settings settings = read_settings(ctx_.root, ctx_.problems);
   st.text_only = settings.text_only;
   st.user_name = settings.user_name;
