@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 #include <vector>
 
@@ -23,13 +23,11 @@ namespace talven::testing {
 
 bool make_fifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; }
 
-bool finishes_without_blocking(const QString& root, const std::function<void()>& step, int seconds) {
-  std::future<void> done = std::async(std::launch::async, step);
-  if (done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready) {
-    done.get();
-    return true;
-  }
-  // Both ends of every FIFO: a blocked reader or writer gets its open back.
+namespace {
+
+// Both ends of every FIFO below `root`, held open a moment: a blocked reader
+// or writer gets its open back.
+void open_every_fifo(const QString& root) {
   std::vector<int> ends;
   QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -41,10 +39,41 @@ bool finishes_without_blocking(const QString& root, const std::function<void()>&
       if (fd >= 0) ends.push_back(fd);
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int fd : ends) ::close(fd);
-  done.wait();
-  return false;
+}
+
+}  // namespace
+
+struct FifoWatchdog::State {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> fired{false};
+  std::thread thread;
+};
+
+FifoWatchdog::FifoWatchdog(const QString& root, int seconds) : state_(std::make_shared<State>()) {
+  state_->thread = std::thread([state = state_, root, seconds] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!state->stop && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!state->stop) {
+      state->fired = true;
+      open_every_fifo(root);
+    }
+  });
+}
+
+FifoWatchdog::~FifoWatchdog() {
+  state_->stop = true;
+  state_->thread.join();
+}
+
+bool FifoWatchdog::fired() const { return state_->fired; }
+
+bool finishes_without_blocking(const QString& root, const std::function<void()>& step, int seconds) {
+  const FifoWatchdog watchdog(root, seconds);
+  step();
+  return !watchdog.fired();
 }
 
 LockHolder::LockHolder(const QString& file_path) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace talven::testing {
 
@@ -12,9 +13,26 @@ namespace talven::testing {
 bool make_fifo(const QString& path);
 
 // Runs `step`, which must not block; if it is still running after
-// `seconds`, every FIFO below `root` is opened from the other side so it can
-// end, and false is returned. A blocked open would otherwise hang the test.
+// `seconds`, the FIFOs below `root` are opened from the other side (see
+// FifoWatchdog) so it can end, and false is returned.
 bool finishes_without_blocking(const QString& root, const std::function<void()>& step, int seconds = 5);
+
+// Opens every FIFO below `root` from both sides, again and again, once
+// `seconds` have passed and until it is destroyed: a step of the program
+// blocked in an open of one gets it back, and the test can fail instead of
+// hanging. fired() says whether it had to.
+class FifoWatchdog {
+ public:
+  FifoWatchdog(const QString& root, int seconds);
+  ~FifoWatchdog();
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+  bool fired() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
 
 // Another program holding the directory lock of `file_path` until destroyed:
 // a child process that takes the lock and waits.
