@@ -63,7 +63,9 @@ QString unstorable_reason(const QString& text) {
     if (c == u'\r' || c == u'\n') return QStringLiteral("Фраза или ответ не может содержать перевод строки.");
     if (cp1251_code(c) < 0) {
       const QString shown = c.isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(c);
-      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).").arg(shown);
+      // Escaped: a right-to-left override shown as it is would turn the message around.
+      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).")
+          .arg(shown_text(shown));
     }
   }
   return {};

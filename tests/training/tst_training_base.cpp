@@ -33,6 +33,7 @@ class TestTrainingBase : public QObject {
   void creates_a_missing_base();
   void cleans_typed_text_data();
   void cleans_typed_text();
+  void refusal_shows_a_direction_override_escaped();
   void refuses_what_the_format_cannot_hold();
   void keeps_an_unreadable_base();
   void keeps_the_old_base_when_the_write_fails();
@@ -216,6 +217,12 @@ void TestTrainingBase::cleans_typed_text() {
   } else {
     QVERIFY(!why.isEmpty());
   }
+}
+
+void TestTrainingBase::refusal_shows_a_direction_override_escaped() {
+  QString why;
+  QVERIFY(!clean_typed_text(QStringLiteral("привет \u202Eмир"), &why));
+  QVERIFY2(why.contains(QStringLiteral("«<U+202E>»")) && !why.contains(QChar(0x202E)), qPrintable(why));
 }
 
 void TestTrainingBase::refuses_what_the_format_cannot_hold() {
