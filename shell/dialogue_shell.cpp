@@ -59,8 +59,8 @@ void DialogueShell::ToggleDisplayMode() {
   st.user_name = settings.user_name;
   if (st.text_only != 0 && st.text_only != 1) return;
   const qint32 next = st.text_only == 0 ? 1 : 0;
-  apply_display_mode(next);
-  write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems);
+  // The window shows no mode the file does not hold.
+  if (write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems)) apply_display_mode(next);
 }
 
 void DialogueShell::NewDialogue() {

@@ -184,8 +184,7 @@ class HostilePersonaTest : public QObject {
       for (const QString& line : taught) QVERIFY2(now.contains(line), qPrintable(line));
       QVERIFY(now.join(u'\n').contains(QStringLiteral("Связь есть")));
       // Taught through a transcript line, unless the hand-over file could not carry it.
-      if (file != paths::kHandover)
-        QVERIFY(now.join(u'\n').contains(QStringLiteral("Принято")));
+      if (file != paths::kHandover) QVERIFY(now.join(u'\n').contains(QStringLiteral("Принято")));
     }
     for (const QString& written :
          {paths::kDialogueLog, paths::kSettings, paths::kHistory, paths::base(0), paths::base(1), paths::base(3)}) {

@@ -123,11 +123,12 @@ QString filler_of(const QString& root) { return root + QStringLiteral("/filler.b
 
 }  // namespace
 
-SmallDisk::SmallDisk(Kind kind) : kind_(kind) {
+SmallDisk::SmallDisk(Kind kind, int megabytes) : kind_(kind) {
   if (!dir_.isValid()) return;
   if (kind_ == Kind::Tmpfs) {
     if (::geteuid() != 0) return;
-    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=1m,mode=0700") != 0) return;
+    const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) != 0) return;
     mounted_ = true;
   }
   ready_ = QDir(dir_.path()).mkpath(QStringLiteral("Person"));

@@ -56,7 +56,7 @@ class LockHolder {
 class SmallDisk {
  public:
   enum class Kind { Tmpfs, Injected };
-  explicit SmallDisk(Kind kind);
+  explicit SmallDisk(Kind kind, int megabytes = 1);
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
