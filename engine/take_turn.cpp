@@ -108,10 +108,8 @@ void TakeTurn(Context& ctx) {
   st.user_name = settings.user_name;
   ctx.timers.disable(TimerId::Timer3);
 
-  // A pasted line break would split the entry's log line in two.
-  QString entry = screen.text1;
-  entry.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-  entry = trim_blanks(entry);
+  // A pasted line break would split the entry's log line in two, a control character damage the log.
+  QString entry = trim_blanks(typed_line(screen.text1));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;

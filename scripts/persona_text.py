@@ -245,8 +245,6 @@ def read_lines(path, problems):
     if lines[-1] == "":
         lines.pop()
     for i, line in enumerate(lines, 1):
-        if "ё" in line or "Ё" in line:
-            problems.append(f"{name}:{i}: the letter ё")
         if "\t" in line:
             problems.append(f"{name}:{i}: a tab")
     return lines
@@ -344,6 +342,8 @@ def check(persona, small_talk, verbose):
         word, mood = line[:-1], int(line[-1])
         if mood == 1:
             notes.append(f"base8.tv3:{i}: mood 1 keyword {word!r} never changes a mood")
+        if "ё" in word or "Ё" in word:
+            problems.append(f"base8.tv3:{i}: the letter ё in keyword {word!r} (people type е)")
         if any(w == word for w, _ in keywords):
             problems.append(f"base8.tv3:{i}: keyword {word!r} twice")
         k_counts[mood] += 1
@@ -375,6 +375,9 @@ def check(persona, small_talk, verbose):
             problems.append(f"{where}: key {r.key!r} also on line {keys[r.key]}")
         keys[r.key] = r.number
         phrase_moods[r.mood] += 1
+        # The persona writes ё in what it says; the phrases are what people type, with е.
+        if "ё" in r.phrase or "Ё" in r.phrase:
+            problems.append(f"{where}: the letter ё in the phrase {r.phrase!r} (people type е)")
         if r.phrase != r.phrase.strip() or not r.phrase:
             problems.append(f"{where}: blanks around the phrase {r.phrase!r}")
         if not 2 <= len(r.replies) <= 5:

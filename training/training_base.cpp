@@ -54,7 +54,8 @@ qsizetype find_record(const QStringList& lines, const QString& key) {
   return -1;
 }
 
-// Why `text` cannot go into a record as it is, or an empty text when it can.
+}  // namespace
+
 QString unstorable_reason(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
@@ -70,6 +71,8 @@ QString unstorable_reason(const QString& text) {
   }
   return {};
 }
+
+namespace {
 
 bool valid_key(const QString& key, Problems* problems) {
   if (key.size() < 4) {
@@ -95,17 +98,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
 }  // namespace
 
 std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
-  QString text;
-  text.reserve(typed.size());
-  for (qsizetype i = 0; i < typed.size(); ++i) {
-    const QChar c = typed.at(i);
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < typed.size() && typed.at(i + 1) == u'\n') ++i;
-      text += QLatin1Char(' ');
-    } else {
-      text += c;
-    }
-  }
+  const QString text = typed_line(typed);
   const QString reason = unstorable_reason(text);
   if (!reason.isEmpty()) {
     if (why) *why = reason;

@@ -25,6 +25,8 @@ enum class Face { Sans, Mono, Serif, Garamond, Gothic };
 QFont typeface(Face face, double points, bool bold = false, bool italic = false);
 
 inline QColor rgb(quint32 hex) { return QColor::fromRgb(static_cast<QRgb>(hex)); }
+// The colour for `role` in every colour group, so that a disabled control
+// keeps the colour the window chose for it.
 void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 void fill(QWidget* widget, const QColor& colour);
 

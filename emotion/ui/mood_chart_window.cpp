@@ -1,7 +1,6 @@
 #include "emotion/ui/mood_chart_window.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,10 +14,9 @@
 
 #include "common/mood.h"
 #include "common/ui/look.h"
+#include "common/ui/pictures.h"
 
 // The pictures live in a static library, which registers them only when asked.
-static void register_pictures() { Q_INIT_RESOURCE(pictures); }
-
 namespace talven {
 namespace {
 
@@ -66,8 +64,8 @@ QLabel* picture_label(QWidget* parent, const QString& name, const QRect& geometr
   auto* label = new QLabel(parent);
   label->setGeometry(geometry);
   label->setAlignment(Qt::AlignCenter);
-  const QString path = QStringLiteral(":/pictures/") + name;
-  if (QFile::exists(path)) label->setPixmap(QPixmap(path));
+  const QString path = look::picture_path(name);
+  if (!path.isEmpty()) label->setPixmap(QPixmap(path));
   return label;
 }
 
@@ -110,7 +108,7 @@ void ChartBarBox::paintEvent(QPaintEvent*) {
 
 MoodChartWindow::MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent)
     : ChildWindow(parent), root_(root), clock_(clock) {
-  register_pictures();
+  look::register_pictures();
   build();
 }
 

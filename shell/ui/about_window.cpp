@@ -8,8 +8,7 @@
 #include <QMouseEvent>
 
 #include "common/ui/look.h"
-
-static void register_pictures() { Q_INIT_RESOURCE(pictures); }
+#include "common/ui/pictures.h"
 
 namespace talven {
 
@@ -44,7 +43,7 @@ void fit_one_line(QLabel* label) {
 }  // namespace
 
 AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(parent) {
-  register_pictures();
+  look::register_pictures();
   name_control(this, QStringLiteral("Form2"), QStringLiteral("О программе"));
   setWindowTitle(QStringLiteral("О программе"));
   setFixedSize(px(5895), px(3990));

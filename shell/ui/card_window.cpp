@@ -4,11 +4,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "common/arithmetic.h"
 #include "common/line_file.h"
 #include "common/paths.h"
 #include "common/ui/look.h"
+#include "shell/card_file.h"
 #include "training/training_base.h"
 
 namespace talven {
@@ -28,16 +30,16 @@ CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
   fill(this, QColor(192, 255, 192));
   setFont(typeface(Face::Sans, 8.25));
 
-  frame1_ = new QFrame(this);
-  name_control(frame1_, QStringLiteral("Frame1"), QStringLiteral("Карточка TALVEN"));
-  frame1_->setGeometry(twips_rect(120, 120, 5415, 3735));
-  frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  card_ = new QFrame(this);
+  name_control(card_, QStringLiteral("Frame1"), QStringLiteral("Карточка TALVEN"));
+  card_->setGeometry(twips_rect(120, 120, 5415, 3735));
+  card_->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-  image1_ = new QLabel(frame1_);
-  name_control(image1_, QStringLiteral("Image1"), QStringLiteral("Лицо TALVEN"));
-  image1_->setGeometry(twips_rect(120, 240, 1695, 1575));
-  image1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  image1_->setScaledContents(true);
+  face_ = new QLabel(card_);
+  name_control(face_, QStringLiteral("Image1"), QStringLiteral("Лицо TALVEN"));
+  face_->setGeometry(twips_rect(120, 240, 1695, 1575));
+  face_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  face_->setScaledContents(true);
 
   struct Place {
     int left, top, width, height;
@@ -50,9 +52,10 @@ CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
       {120, 2040, 1695, 975, Qt::AlignHCenter | Qt::AlignTop, typeface(Face::Garamond, 12, true, true)},
       {120, 3120, 1695, 495, Qt::AlignHCenter | Qt::AlignTop, typeface(Face::Sans, 8.25)},
   };
+  QLabel* labels[4] = {};
   for (int i = 0; i < 4; ++i) {
     const Place& p = places[i];
-    auto* label = new QLabel(frame1_);
+    auto* label = new QLabel(card_);
     label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     label->setAccessibleDescription(label->objectName());
     label->setGeometry(twips_rect(p.left, p.top, p.width, p.height));
@@ -60,40 +63,34 @@ CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
     label->setWordWrap(true);
     label->setFont(p.font);
     label->setTextFormat(Qt::PlainText);
-    labels_[i] = label;
+    labels[i] = label;
   }
-  set_colour(labels_[3], QPalette::WindowText, QColor(0, 0, 128));
+  std::copy(labels, labels + 3, lines_);
+  base_size_ = labels[3];
+  set_colour(base_size_, QPalette::WindowText, QColor(0, 0, 128));
 
   // Clicks on the frame, the face and the texts reach the window and close
   // it; only the count keeps its clicks to itself.
-  labels_[3]->installEventFilter(this);
+  base_size_->installEventFilter(this);
   use_classic_style(this);
 
   FillCard();
 }
 
 void CardWindow::FillCard() {
-  show_picture(image1_, paths::in(root_, paths::persona_face(1)));
-
-  LineReader reader = LineReader::open(root_, paths::kCard, problems_);
-  int read = 0;
+  show_picture(face_, paths::in(root_, paths::persona_face(1)));
+  const std::array<QString, 3> card = read_card(root_, problems_);
   for (int i = 0; i < 3; ++i) {
-    if (!reader.at_end()) ++read;
-    const QString line = reader.read_line();
-    labels_[i]->setText(line);
-    labels_[i]->setAccessibleName(line);
+    lines_[i]->setText(card[i]);
+    lines_[i]->setAccessibleName(card[i]);
   }
-  if (reader.exists() && read < 3)
-    report(problems_, damaged_file_message(paths::kCard, QStringLiteral("меньше трёх строк")));
-  if (reader.binary()) report(problems_, damaged_file_message(paths::kCard, binary_file_what()));
-
   const QString count = training_base_caption(count_training_lines(root_));
-  labels_[3]->setText(count);
-  labels_[3]->setAccessibleName(count);
+  base_size_->setText(count);
+  base_size_->setAccessibleName(count);
 }
 
 bool CardWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == labels_[3] &&
+  if (watched == base_size_ &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
        event->type() == QEvent::MouseButtonDblClick))
     return true;

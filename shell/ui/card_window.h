@@ -29,9 +29,10 @@ class CardWindow : public ChildWindow {
 
   const QString root_;
   Problems* problems_;
-  QFrame* frame1_ = nullptr;
-  QLabel* image1_ = nullptr;
-  QLabel* labels_[4] = {};
+  QFrame* card_ = nullptr;
+  QLabel* face_ = nullptr;
+  QLabel* lines_[3] = {};  // the card file's three lines
+  QLabel* base_size_ = nullptr;
 };
 
 }  // namespace talven

@@ -15,6 +15,7 @@
 #include "common/mood.h"
 #include "common/paths.h"
 #include "common/ui/look.h"
+#include "common/ui/pictures.h"
 #include "emotion/ui/mood_chart_window.h"
 #include "engine/take_turn.h"
 #include "initiative/remarks.h"
@@ -22,8 +23,6 @@
 #include "shell/ui/card_window.h"
 #include "shell/ui/name_prompt.h"
 #include "training/ui/training_window.h"
-
-static void register_pictures() { Q_INIT_RESOURCE(pictures); }
 
 namespace talven {
 
@@ -135,7 +134,7 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       timers_(new QtTimers(this)),
       ctx_{state_, screen_, *timers_, random_, root_, &problems_},
       shell_(ctx_) {
-  register_pictures();
+  look::register_pictures();
   build();
   connect(timers_, &QtTimers::fired, this, &MainWindow::tick);
   timers_->set_live(live_timers);

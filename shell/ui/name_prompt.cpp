@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/settings_file.h"
+#include "common/text.h"
 #include "common/ui/look.h"
 
 namespace talven {
@@ -21,22 +22,22 @@ NamePrompt::NamePrompt(const QString& root, Problems* problems, QWidget* parent)
   fill(this, QColor(255, 192, 255));
   setFont(typeface(Face::Sans, 8.25));
 
-  label1_ = new QLabel(QStringLiteral("Введи своё имя"), this);
-  name_control(label1_, QStringLiteral("Label1"), QStringLiteral("Введи своё имя"));
-  label1_->setGeometry(twips_rect(840, 120, 3015, 255));
-  label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label1_->setFont(typeface(Face::Mono, 8.25, true));
+  title_ = new QLabel(QStringLiteral("Введи своё имя"), this);
+  name_control(title_, QStringLiteral("Label1"), QStringLiteral("Введи своё имя"));
+  title_->setGeometry(twips_rect(840, 120, 3015, 255));
+  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  title_->setFont(typeface(Face::Mono, 8.25, true));
   // A click on the title reaches the background and closes the prompt.
 
-  text1_ = new QLineEdit(this);
-  name_control(text1_, QStringLiteral("Text1"), QStringLiteral("Твоё имя"));
-  text1_->setGeometry(twips_rect(120, 480, 3735, 375));
+  name_box_ = new QLineEdit(this);
+  name_control(name_box_, QStringLiteral("Text1"), QStringLiteral("Твоё имя"));
+  name_box_->setGeometry(twips_rect(120, 480, 3735, 375));
 
-  command1_ = new QPushButton(QStringLiteral("Ввод"), this);
-  name_control(command1_, QStringLiteral("Command1"), QStringLiteral("Ввод"));
-  command1_->setGeometry(twips_rect(3960, 480, 615, 375));
-  command1_->setAutoDefault(false);
-  connect(command1_, &QPushButton::clicked, this, &NamePrompt::Save);
+  save_button_ = new QPushButton(QStringLiteral("Ввод"), this);
+  name_control(save_button_, QStringLiteral("Command1"), QStringLiteral("Ввод"));
+  save_button_->setGeometry(twips_rect(3960, 480, 615, 375));
+  save_button_->setAutoDefault(false);
+  connect(save_button_, &QPushButton::clicked, this, &NamePrompt::Save);
   use_classic_style(this);
 }
 
@@ -45,12 +46,12 @@ NamePrompt::NamePrompt(const QString& root, Problems* problems, QWidget* parent)
 void NamePrompt::Fill() {
   const Settings settings = read_settings(root_, problems_);
   mode_read_ = settings.text_only;
-  text1_->setText(settings.user_name);
+  name_box_->setText(settings.user_name);
   filled_ = true;
 }
 
 void NamePrompt::Save() {
-  write_settings(root_, Settings{mode_read_, text1_->text().trimmed()}, problems_);
+  write_settings(root_, Settings{mode_read_, trim_blanks(typed_line(name_box_->text()))}, problems_);
   close();
 }
 
@@ -58,7 +59,7 @@ void NamePrompt::showEvent(QShowEvent* event) {
   ChildWindow::showEvent(event);
   if (filled_) return;
   Fill();
-  text1_->setFocus();
+  name_box_->setFocus();
 }
 
 }  // namespace talven

@@ -1,6 +1,6 @@
 #pragma once
 // Form5, the name prompt: shows the saved name and saves the edited one,
-// trimmed, with the display mode the settings file held when it opened.
+// trimmed of blanks, with the display mode the settings file held when it opened.
 #include <QString>
 #include <QWidget>
 
@@ -32,9 +32,9 @@ class NamePrompt : public ChildWindow {
   Problems* problems_;
   qint32 mode_read_ = 0;
   bool filled_ = false;
-  QLabel* label1_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QPushButton* command1_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLineEdit* name_box_ = nullptr;
+  QPushButton* save_button_ = nullptr;
 };
 
 }  // namespace talven

@@ -24,7 +24,8 @@ namespace {
 void copy_small_persona(const QString& root) {
   TempPersona small;
   write_small_persona(small);
-  small.write_lines(paths::base(0), {QStringLiteral("101привет||Привет!2|Здравствуй!1")});
+  small.write_lines(paths::base(0),
+                    {QStringLiteral("101привет||Привет!2|Здравствуй!1"), QStringLiteral("011как дела?||Хорошо1")});
   QDirIterator it(small.root(), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
@@ -113,6 +114,22 @@ class FullDiskTest : public QObject {
       QCOMPARE(bytes_of(root, paths::base(0)), taught);
     }
     QCOMPARE(school.state().reply_count(), 2);  // the two the base holds
+
+    // A deletion that cannot be stored leaves the rows as the base holds them.
+    click(&school, "Command7");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      click(&school, "Command8");
+      QVERIFY2(shown_message(&school).contains(paths::base(0)), "deletion said");
+      school.findChild<QMessageBox*>(QStringLiteral("Message"))->hide();
+      QCOMPARE(school.state().reply_count(), 2);
+      QVERIFY(!school.findChild<QPlainTextEdit*>(QStringLiteral("Text7"))->toPlainText().isEmpty());
+      QCOMPARE(bytes_of(root, paths::base(0)), taught);
+    }
+    click(&school, "Command7");
+    click(&school, "Command6");
+    QVERIFY(shown_message(&school).contains(paths::base(0)));
+    QVERIFY(school.findChild<QWidget*>(QStringLiteral("Frame2"))->isEnabled());  // still on the phrase
+    QCOMPARE(bytes_of(root, paths::base(0)), taught);
 
     disk.free();
     type_box(&school, "Text2", QStringLiteral("Салют!"));

@@ -50,7 +50,8 @@ class SmallWindowsTest : public QObject {
     QTest::keyClick(text1, Qt::Key_Return);
     QVERIFY(prompt.isVisible());
     click(part(prompt, "Command1"));
-    QCOMPARE(persona.bytes(paths::kSettings), cp1251_lines({QStringLiteral(" 1 "), QStringLiteral("Иван Петров")}));
+    // Blanks only, as every text of the persona is trimmed: the tab stays.
+    QCOMPARE(persona.bytes(paths::kSettings), cp1251_lines({QStringLiteral(" 1 "), QStringLiteral("Иван Петров \t")}));
     QCOMPARE(closed.count(), 1);
     QVERIFY(!prompt.isVisible());
   }

@@ -202,6 +202,10 @@ void TestTrainingBase::cleans_typed_text_data() {
   QTest::newRow("CR") << QStringLiteral("Как\rдела") << QStringLiteral("Как дела");
   QTest::newRow("two breaks, two blanks") << QStringLiteral("а\r\n\nб") << QStringLiteral("а  б");
   QTest::newRow("ё is stored") << QStringLiteral("ещё") << QStringLiteral("ещё");
+  QTest::newRow("NUL is a blank") << QStringLiteral("да") + QChar(0) + QStringLiteral("нет")
+                                  << QStringLiteral("да нет");
+  QTest::newRow("escape and bell are blanks, a tab stays")
+      << QStringLiteral("а\tб\x1Bв\aг") << QStringLiteral("а\tб в г");
   QTest::newRow("bar") << QStringLiteral("да|нет") << QString();
   QTest::newRow("no Windows-1251 form") << QStringLiteral("да 😀") << QString();
 }

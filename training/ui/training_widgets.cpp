@@ -1,34 +1,20 @@
 #include "training/ui/training_widgets.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
-#include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <cmath>
 
 namespace talven::training_ui {
 
 QColor free_colour() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
 
-void set_colour(QWidget* widget, int role, const QColor& colour) {
-  QPalette palette = widget->palette();
-  const auto r = static_cast<QPalette::ColorRole>(role);
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, r, colour);
-  widget->setPalette(palette);
-}
-
-QString picture_path(const QString& name) {
-  const QString path = QStringLiteral(":/pictures/") + name;
-  return QFile::exists(path) ? path : QString();
-}
-
-QIcon picture(const QString& name) {
-  const QString path = picture_path(name);
-  return path.isEmpty() ? QIcon() : QIcon(path);
+QString smiley_picture(int mood, bool pressed) {
+  return QStringLiteral("smiley_%1_%2.png").arg(pressed ? QStringLiteral("green") : QStringLiteral("red")).arg(mood);
 }
 
 void set_caption(QAbstractButton* button, const QString& caption) {
@@ -80,22 +66,23 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 ProgressBox::ProgressBox(int width_twips, QWidget* parent)
-    : QWidget(parent), width_twips_(width_twips), ground_(kLockedColour), fill_(kProgressColour) {}
+    : QWidget(parent), width_twips_(width_twips), ground_(kLockedColour) {}
 
-void ProgressBox::clear(const QColor& ground) {
-  ground_ = ground;
-  filled_twips_ = 0;
-  update();
-}
-
-void ProgressBox::fill_to(double right_twips, const QColor& colour) {
-  const double right = std::isfinite(right_twips) ? std::min<double>(right_twips, width_twips_) : width_twips_;
+void ProgressBox::show_fill(const QColor& ground, double filled_twips) {
+  const double filled = std::isfinite(filled_twips) ? std::clamp<double>(filled_twips, 0, width_twips_) : width_twips_;
   const int before = px(static_cast<int>(filled_twips_));
-  fill_ = colour;
-  if (right > filled_twips_) filled_twips_ = right;
-  // The analysis takes no input while it runs, so the bar is drawn at once;
-  // only when it has grown by a pixel, or a big base would repaint for nothing.
-  if (px(static_cast<int>(filled_twips_)) != before) repaint();
+  const bool grown = filled > filled_twips_;
+  if (ground == ground_ && filled == filled_twips_) return;
+  const bool new_ground = ground != ground_;
+  ground_ = ground;
+  filled_twips_ = filled;
+  // The analysis takes no input while it runs, so a growing band is drawn at
+  // once; only when it has grown by a pixel, or a big base would repaint for nothing.
+  if (new_ground || !grown) {
+    update();
+  } else if (px(static_cast<int>(filled_twips_)) != before) {
+    repaint();
+  }
 }
 
 void ProgressBox::paintEvent(QPaintEvent*) {
@@ -103,7 +90,7 @@ void ProgressBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), ground_);
   if (filled_twips_ <= 0) return;
   const double share = filled_twips_ / width_twips_;
-  painter.fillRect(QRectF(0, 0, width() * share, height()), fill_);
+  painter.fillRect(QRectF(0, 0, width() * share, height()), kProgressColour);
 }
 
 }  // namespace talven::training_ui

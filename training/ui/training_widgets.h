@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the training window is drawn with: the twip geometry of the
-// layout tables, colours, word-wrapping buttons and the progress bar.
+// layout tables, colours, word-wrapping buttons, picture boxes and the
+// progress bar.
 #include <QColor>
 #include <QFrame>
 #include <QPixmap>
@@ -10,16 +11,19 @@
 #include <QWidget>
 
 #include "common/ui/look.h"
+#include "common/ui/pictures.h"
 
 class QAbstractButton;
 class QFont;
-class QIcon;
 
 namespace talven::training_ui {
 
 using look::kTwipsPerPixel;
 using look::name_control;
+using look::picture;
+using look::picture_path;
 using look::px;
+using look::set_colour;
 using look::twips_rect;
 
 inline const QColor kWindowColour{0x80, 0x80, 0xFF};
@@ -39,14 +43,8 @@ QColor free_colour();
 inline QFont sans_font(double points, bool bold = false) { return look::typeface(look::Face::Sans, points, bold); }
 inline QFont courier_font(double points) { return look::typeface(look::Face::Mono, points); }
 
-// Gives every colour group the same colour for `role`, so a disabled control
-// keeps the colour the window chose for it.
-void set_colour(QWidget* widget, int role, const QColor& colour);
-
-// The path of a compiled-in picture, or an empty text when it is not there.
-QString picture_path(const QString& name);
-// A compiled-in picture, or a null icon when it is not there.
-QIcon picture(const QString& name);
+// The picture of smiley `mood`: on its green ground when pressed, else on red.
+QString smiley_picture(int mood, bool pressed);
 // Sets the caption and the accessible name with it.
 void set_caption(QAbstractButton* button, const QString& caption);
 
@@ -86,9 +84,8 @@ class ProgressBox : public QWidget {
  public:
   explicit ProgressBox(int width_twips, QWidget* parent = nullptr);
 
-  void clear(const QColor& ground);
-  // Fills up to `right_twips`; drawing beyond the box is clipped.
-  void fill_to(double right_twips, const QColor& colour);
+  // The ground, and the band up to `filled_twips`; drawing beyond the box is clipped.
+  void show_fill(const QColor& ground, double filled_twips);
 
   QColor ground() const { return ground_; }
   double filled_twips() const { return filled_twips_; }
@@ -100,7 +97,6 @@ class ProgressBox : public QWidget {
  private:
   int width_twips_;
   QColor ground_;
-  QColor fill_;
   double filled_twips_ = 0;
 };
 
