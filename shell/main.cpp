@@ -7,6 +7,7 @@
 
 #include "common/persona_location.h"
 #include "common/problems.h"
+#include "common/ui/look.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
 
@@ -20,8 +21,8 @@ int say_already_talking(bool brought_forward) {
   const QString text = talven::SingleInstance::already_talking_text(brought_forward);
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   QMessageBox box(QMessageBox::Information, QStringLiteral("TALVEN3"), text, QMessageBox::Ok);
-  box.setObjectName(QStringLiteral("already_talking"));
-  box.setAccessibleName(QStringLiteral("TALVEN уже открыт"));
+  talven::look::name_control(&box, QStringLiteral("already_talking"), QStringLiteral("TALVEN уже открыт"));
+  talven::look::use_classic_style(&box);
   QTimer::singleShot(kSecondBoxMs, &box, &QMessageBox::accept);
   box.exec();
   return 0;
