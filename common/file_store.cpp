@@ -156,7 +156,6 @@ void fake_free_space_for_tests(qint64 bytes) { fake_free_space.store(bytes < 0 ?
 
 ReadStatus read_file(const QString& path, QByteArray* bytes, QString* why) {
   bytes->clear();
-  QString reason;
   const auto refuse = [&](const QString& text) {
     if (why) *why = text;
     bytes->clear();
@@ -288,7 +287,10 @@ WriteResult append_file(const QString& path, const QByteArray& bytes) {
       if (!old.isEmpty() && !old.endsWith('\n')) old += old.endsWith('\r') ? "\n" : "\r\n";
       return replace_file(path, old + bytes);
     }
-    result.error = errno == ENXIO ? not_a_file_text(S_IFIFO) : errno_text();
+    if (errno == ENXIO)
+      result.error = not_a_file_text(S_IFIFO);  // a FIFO nobody reads
+    else
+      result.error = errno == EACCES ? read_only_text() : errno_text();
     return result;
   }
   struct stat st {};

@@ -86,7 +86,7 @@ QString shown_text(const QString& text) {
   for (; i < text.size(); ++i) {
     const char16_t c = text.at(i).unicode();
     if (needs_escape(c))
-      out += QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+      out += QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     else
       out += QChar(c);
   }

@@ -59,8 +59,9 @@ inline void report(Problems* problems, const QString& message, Said said = Said:
 }
 
 // The text with its bidirectional controls (U+202E and the like) and C0
-// control characters written as <U+202E>: shown as they are, they would
-// reorder or hide the message around them.
+// control characters written as [U+202E]: shown as they are, they would
+// reorder or hide the message around them. Square brackets, as a message
+// box could take angle brackets for markup.
 QString shown_text(const QString& text);
 
 QString missing_file_message(const QString& file);

@@ -62,10 +62,10 @@ class ProblemsTest : public QObject {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("shown");
     QTest::newRow("right-to-left override")
-        << QStringLiteral("Символ «\u202E» нельзя") << QStringLiteral("Символ «<U+202E>» нельзя");
-    QTest::newRow("isolates and marks") << QStringLiteral("a\u2067b\u200Fc") << QStringLiteral("a<U+2067>b<U+200F>c");
+        << QStringLiteral("Символ «\u202E» нельзя") << QStringLiteral("Символ «[U+202E]» нельзя");
+    QTest::newRow("isolates and marks") << QStringLiteral("a\u2067b\u200Fc") << QStringLiteral("a[U+2067]b[U+200F]c");
     QTest::newRow("NUL and escape") << QStringLiteral("x") + QChar(0) + QStringLiteral("\x1B")
-                                    << QStringLiteral("x<U+0000><U+001B>");
+                                    << QStringLiteral("x[U+0000][U+001B]");
     QTest::newRow("plain Russian stays") << QStringLiteral("Привет, «мир»") << QStringLiteral("Привет, «мир»");
   }
   void controls_in_a_message_are_shown_escaped() {

@@ -226,7 +226,7 @@ void TestTrainingBase::cleans_typed_text() {
 void TestTrainingBase::refusal_shows_a_direction_override_escaped() {
   QString why;
   QVERIFY(!clean_typed_text(QStringLiteral("привет \u202Eмир"), &why));
-  QVERIFY2(why.contains(QStringLiteral("«<U+202E>»")) && !why.contains(QChar(0x202E)), qPrintable(why));
+  QVERIFY2(why.contains(QStringLiteral("«[U+202E]»")) && !why.contains(QChar(0x202E)), qPrintable(why));
 }
 
 void TestTrainingBase::refuses_what_the_format_cannot_hold() {
