@@ -132,7 +132,7 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_},
       shell_(ctx_) {
   look::register_pictures();
   build();
@@ -263,6 +263,10 @@ void MainWindow::build_menus() {
            &MainWindow::ToggleDisplayMode);
   add_item(file, QStringLiteral("firstname"), QStringLiteral("Имя"), QKeySequence(Qt::CTRL | Qt::Key_Y),
            &MainWindow::OpenNamePrompt);
+  understand_typos_ =
+      add_item(file, QStringLiteral("typos"), QStringLiteral("Понимать опечатки"), {}, &MainWindow::ToggleTypos);
+  understand_typos_->setCheckable(true);
+  understand_typos_->setChecked(shell_.understands_typos());
   add_item(file, QStringLiteral("exit"), QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
            &MainWindow::Exit);
 
@@ -343,6 +347,12 @@ void MainWindow::NewDialogue() {
   sync_entry();
   shell_.NewDialogue();
   draw();
+}
+
+void MainWindow::ToggleTypos() {
+  shell_.SetUnderstandTypos(understand_typos_->isChecked());
+  understand_typos_->setChecked(shell_.understands_typos());
+  show_new_problems();
 }
 
 void MainWindow::ToggleDisplayMode() {

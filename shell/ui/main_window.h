@@ -2,7 +2,8 @@
 // form1, talven3's main window.
 //   MainWindow owns DialogueState + ScreenModel + QtTimers + Random + Clock + Problems; a Context binds them.
 //   Each event becomes one call: OnEntryKey / OnSmiley (engine), OpeningRemark / IdleRemark (initiative),
-//   DialogueShell (start-up, modes, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
+//   DialogueShell (start-up, modes, typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
+//   The turns keep the normalised phrase base (TolerantCache) and say how they answered (AnswerTrace).
 //   After the call draw() copies the ScreenModel and the shell's Layout into the widgets.
 //   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
 #include <QLineEdit>
@@ -17,8 +18,10 @@
 #include "common/dialogue_state.h"
 #include "common/problems.h"
 #include "common/random.h"
+#include "engine/answer_trace.h"
 #include "engine/context.h"
 #include "engine/screen_model.h"
+#include "engine/tolerant_base.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
 
@@ -93,6 +96,8 @@ class MainWindow : public QMainWindow {
   QtTimers& timers() { return *timers_; }
   DialogueShell& shell() { return shell_; }
   Problems& problems() { return problems_; }
+  // How the persona found what it said last.
+  const AnswerTrace& trace() const { return trace_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The non-blocking box that shows the messages about files.
@@ -115,6 +120,7 @@ class MainWindow : public QMainWindow {
   void TranscriptClicked(int line);
   void NewDialogue();
   void ToggleDisplayMode();
+  void ToggleTypos();
   void OpenNamePrompt();
   void OpenCard();
   void OpenMoodChart();
@@ -149,6 +155,8 @@ class MainWindow : public QMainWindow {
   DialogueState state_;
   ScreenModel screen_;
   QtTimers* timers_ = nullptr;
+  AnswerTrace trace_;
+  TolerantCache tolerant_;
   Context ctx_;
   DialogueShell shell_;
 
@@ -165,6 +173,7 @@ class MainWindow : public QMainWindow {
   std::array<QToolButton*, 8> smileys_{};  // Command1..Command8
   QFrame* picture1_ = nullptr;
   QFrame* picture7_ = nullptr;
+  QAction* understand_typos_ = nullptr;
   QMessageBox* notice_ = nullptr;
   QPointer<QWidget> child_;
   bool placed_ = false;

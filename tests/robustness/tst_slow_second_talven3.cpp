@@ -56,8 +56,9 @@ class SecondTalven3Test : public QObject {
     auto first = start(TALVEN3_PROGRAM, dir);
     const QString name = SingleInstance::server_name(dir.root());
     QTRY_VERIFY_WITH_TIMEOUT(listening(name), 20000);
-    // The opening remark is in the log; the next remark is 8 s or more away.
-    QTRY_VERIFY_WITH_TIMEOUT(dir.lines("temp.tv3").join("").contains("TALVEN"), 20000);
+    // The opening remark (words or the face alone) comes 5 s after the
+    // window; the next remark is 8 s or more after it.
+    QTest::qWait(6000);
     const auto before = snapshot(dir);
 
     auto second = start(TALVEN3_PROGRAM, dir);

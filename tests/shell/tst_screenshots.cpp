@@ -2,6 +2,10 @@
 // persona: TALVEN_SCREENSHOT_DIR names the folder they go to.
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +51,26 @@ class ScreenshotTest : public QObject {
     }
     hold();
     QVERIFY(window.grab().save(QDir(dir_).filePath(file)));
+  }
+
+  // The file menu open, with its switch "Понимать опечатки"; the screen is
+  // taken, as a menu is a window of its own.
+  void file_menu() {
+    TempPersona persona;
+    persona.copy_bundled();
+    SystemRandom random;
+    SystemClock clock;
+    MainWindow window(persona.root(), &random, &clock, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("name"));
+    menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+    hold();
+    const QRect area = window.frameGeometry().united(menu->geometry());
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(QDir(dir_).filePath(QStringLiteral("form1_file_menu.png"))));
+    menu->hide();
   }
 
   void small_windows() {
