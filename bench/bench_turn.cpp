@@ -16,6 +16,7 @@
 #include "common/options_file.h"
 #include "common/paths.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_search.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
   RecordingTimers timers;
   SystemRandom random;
   Problems problems;
-  TolerantCache cache;
+  PersonaBases cache;
   Context ctx{state, screen, timers, random, root, &problems, nullptr, &cache};
   for (int k = 1; k <= 9; ++k) state.mood_chances[k] = 100;
 
@@ -128,9 +129,9 @@ int main(int argc, char** argv) {
   state.human_mood = 1;
   state.search_state = 1;
   state.entered_text = entry;
-  PhraseBase check(root, nullptr);
+  const PhraseBase check = PhraseBase::read(root, nullptr);
   const int pass = SearchPhrases(state, entry, check, random);
-  const bool tolerant_found = TolerantSearch(state, entry, *cache.get(check)).has_value();
+  const bool tolerant_found = TolerantSearch(state, entry, check).has_value();
 
   auto timed_turn = [&] {
     screen.text1 = entry;
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < kRuns; ++run) letters_ms.push_back(timed_turn());
   write_options(root, Options{true}, nullptr);
   // One record changes and the file gets another time: the next turn makes the normalised base anew.
-  const int builds_before = cache.builds();
+  const int builds_before = cache.phrase_reads();
   for (int run = 0; run < kRuns; ++run) {
     QStringList changed = records;
     changed.last() = changed.last() + QString::number(run % 10);
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     settle(file, 3600 + run + 1);
     changed_ms.push_back(timed_turn());
   }
-  const int rebuilt = cache.builds() - builds_before;
+  const int rebuilt = cache.phrase_reads() - builds_before;
   const double read = median(read_ms);
   const double turn = median(turn_ms);
   const double letters = median(letters_ms);

@@ -4,6 +4,7 @@
 #include "common/cp1251.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "common/text_copy.h"
 
 namespace talven {
 namespace {
@@ -131,24 +132,7 @@ QStringList read_lines(const QString& path, bool* exists) {
 }
 
 QStringList read_text_lines(const QString& root, const QString& file, Problems* problems) {
-  LineReader reader;
-  if (file == paths::base(1) || file == paths::base(3)) {
-    // Not had in time: the file is read all the same, as a rename never tears it.
-    const EditLock lock(paths::in(root, file), EditLock::Mode::Shared);
-    reader = LineReader::open(root, file, problems);
-  } else {
-    reader = LineReader::open(root, file, problems);
-  }
-  QStringList lines = reader.read_all_lines();
-  if (reader.binary()) {
-    report(problems, damaged_file_message(file, binary_file_what()));
-    lines.removeIf([](const QString& line) {
-      for (const QChar c : line)
-        if (c.unicode() < 32 && c != u'\t') return true;
-      return false;
-    });
-  }
-  return lines;
+  return read_text_copy(root, file, problems)->lines();
 }
 
 void LineWriter::text(const QString& item) {

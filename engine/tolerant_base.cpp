@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "common/cp1251.h"
 #include "engine/tolerant_tables.h"
 
 namespace talven {
@@ -152,38 +153,48 @@ int edit_cost(QStringView a, QStringView b, int max_cost) {
   return std::min(prev[m], max_cost + 1);
 }
 
-TolerantBase::TolerantBase(std::vector<PhraseLine> records)
-    : records_(std::move(records)), stemmer_(std::make_unique<Stemmer>()) {
+TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<Stemmer>()) {
   // A base says the same words again and again: each word as written is
-  // normalised and stemmed once, the first time it comes.
+  // normalised and stemmed once, the first time it comes. It is known by its
+  // bytes in the base, which stay while the base does.
   struct Written {
-    QString word;
     int stem = 0;
     bool filler = false;
     bool joining = false;
     int count = 0;
     int first = 0;
   };
-  QHash<QStringView, int> seen;
+  QHash<QByteArrayView, int> seen;
   std::vector<Written> written;
   std::vector<int> ids;
-  phrases_.reserve(records_.size());
-  for (const PhraseLine& record : records_) {
+  const qsizetype n = base.size();
+  stem_begin_.reserve(static_cast<std::size_t>(n) + 1);
+  filler_begin_.reserve(static_cast<std::size_t>(n) + 1);
+  ordered_.reserve(static_cast<std::size_t>(n));
+  stem_begin_.push_back(0);
+  filler_begin_.push_back(0);
+  QString text;
+  for (qsizetype r = 0; r < n; ++r) {
+    const QByteArrayView bytes = base.phrase_bytes(r);
+    text.resize(bytes.size());
+    decode_cp1251_into(bytes, reinterpret_cast<char16_t*>(text.data()));
     ids.clear();
-    for_each_word(record.phrase(), [&](QStringView w) {
-      auto it = seen.constFind(w);
+    for_each_word(text, [&](QStringView w) {
+      const QByteArrayView key = bytes.sliced(w.data() - text.constData(), w.size());
+      auto it = seen.constFind(key);
       if (it == seen.constEnd()) {
         Written x;
-        x.word = normal_letters(w);
-        const QString& stem = stemmer_->stem(x.word);
+        written_.push_back(normal_letters(w));
+        const QString& word = written_.back();
+        const QString& stem = stemmer_->stem(word);
         auto id = stem_ids_.constFind(stem);
         if (id == stem_ids_.constEnd()) id = stem_ids_.insert(stem, static_cast<int>(stem_ids_.size()));
         x.stem = *id;
-        x.filler = is_filler_word(x.word);
-        x.joining = is_joining_word(x.word);
+        x.filler = is_filler_word(word);
+        x.joining = is_joining_word(word);
         x.first = static_cast<int>(written.size());
-        it = seen.insert(w, static_cast<int>(written.size()));
-        written.push_back(std::move(x));
+        it = seen.insert(key, static_cast<int>(written.size()));
+        written.push_back(x);
       }
       ++written[static_cast<std::size_t>(*it)].count;
       ids.push_back(*it);
@@ -192,22 +203,22 @@ TolerantBase::TolerantBase(std::vector<PhraseLine> records)
     const std::vector<bool> drop = fillers_to_drop(
         static_cast<qsizetype>(ids.size()), [&](qsizetype i) { return at(i).filler; },
         [&](qsizetype i) { return at(i).joining; });
-    Phrase phrase;
-    phrase.ordered = !record.free_order;
-    phrase.stems.reserve(ids.size());
     for (qsizetype i = 0; i < static_cast<qsizetype>(ids.size()); ++i) {
       if (drop[i])
-        phrase.fillers.append(at(i).word);
+        fillers_.push_back(static_cast<quint32>(ids[i]));
       else
-        phrase.stems.push_back(at(i).stem);
+        stems_.push_back(at(i).stem);
     }
-    phrases_.push_back(std::move(phrase));
+    stem_begin_.push_back(static_cast<quint32>(stems_.size()));
+    filler_begin_.push_back(static_cast<quint32>(fillers_.size()));
+    ordered_.push_back(base.free_order(r) ? 0 : 1);
   }
-  for (const Written& x : written) {
-    WordInfo& info = words_[x.word];
-    if (info.count == 0 || x.first < info.first) info.first = x.first;
-    info.count += x.count;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    WordInfo& info = words_[written_[i]];
+    if (info.count == 0 || written[i].first < info.first) info.first = written[i].first;
+    info.count += written[i].count;
   }
+  index_by_rarest_stem();
   sorted_.reserve(static_cast<std::size_t>(words_.size()) + filler_words().size());
   for (auto it = words_.constBegin(); it != words_.constEnd(); ++it) sorted_.push_back(it.key());
   for (const char16_t* f : filler_words())
@@ -220,11 +231,59 @@ TolerantBase::TolerantBase(std::vector<PhraseLine> records)
   }
 }
 
+// Each phrase under the stem the fewest phrases use: a phrase fits only an
+// entry that has all its stems, so that one too.
+void TolerantBase::index_by_rarest_stem() {
+  const std::size_t stems = static_cast<std::size_t>(stem_ids_.size());
+  std::vector<quint32> used(stems, 0);
+  for (qsizetype i = 0; i < size(); ++i) {
+    const std::span<const int> p = phrase(i).stems;
+    for (std::size_t j = 0; j < p.size(); ++j)
+      if (std::find(p.begin(), p.begin() + j, p[j]) == p.begin() + j) ++used[p[j]];
+  }
+  std::vector<int> key(static_cast<std::size_t>(size()), -1);
+  std::vector<quint32> count(stems + 1, 0);
+  for (qsizetype i = 0; i < size(); ++i) {
+    for (const int s : phrase(i).stems)
+      if (key[i] < 0 || used[s] < used[key[i]]) key[i] = s;
+    if (key[i] >= 0) ++count[key[i]];
+  }
+  key_begin_.assign(stems + 1, 0);
+  for (std::size_t s = 0; s < stems; ++s) key_begin_[s + 1] = key_begin_[s] + count[s];
+  by_key_.resize(key_begin_.back());
+  std::vector<quint32> at(key_begin_.begin(), key_begin_.end() - 1);
+  for (qsizetype i = 0; i < size(); ++i)
+    if (key[i] >= 0) by_key_[at[key[i]]++] = static_cast<quint32>(i);
+}
+
+std::vector<quint32> TolerantBase::candidates(const std::vector<int>& entry_stems) const {
+  std::vector<int> stems;
+  for (const int s : entry_stems)
+    if (s >= 0 && s < static_cast<int>(key_begin_.size()) - 1) stems.push_back(s);
+  std::sort(stems.begin(), stems.end());
+  stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+  std::vector<quint32> out;
+  for (const int s : stems) out.insert(out.end(), by_key_.begin() + key_begin_[s], by_key_.begin() + key_begin_[s + 1]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+QStringList TolerantBase::fillers(qsizetype i) const {
+  QStringList out;
+  for (quint32 k = filler_begin_[i]; k < filler_begin_[i + 1]; ++k) out.append(written_[fillers_[k]]);
+  return out;
+}
+
+QString TolerantBase::stem(const QString& word) const {
+  const std::lock_guard<std::mutex> guard(stemmer_mutex_);
+  return stemmer_->stem(word);
+}
+
 bool TolerantBase::is_filler(const QString& word) { return is_filler_word(word); }
 
 bool TolerantBase::knows(const QString& word, bool bare_stems) const {
   if (knows_word(word)) return true;
-  const QString& s = stemmer_->stem(word);
+  const QString s = stem(word);
   return (bare_stems || s != word) && stem_ids_.contains(s);
 }
 
@@ -268,16 +327,6 @@ QString TolerantBase::closest_word(const QString& word, int max_edits) const {
     }
   }
   return best;
-}
-
-std::shared_ptr<const TolerantBase> TolerantCache::get(PhraseBase& base) {
-  if (base_ && path_ == base.path() && version_ == base.version()) return base_;
-  const std::vector<PhraseLine>& records = base.records();
-  base_ = std::make_shared<const TolerantBase>(records);
-  path_ = base.path();
-  version_ = base.version();
-  ++builds_;
-  return base_;
 }
 
 }  // namespace talven

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "common/problems.h"
+#include "training/training_base.h"
 
 namespace talven {
 
@@ -125,6 +126,13 @@ class TeachingWorkflow {
   const TeachingScreen& StartAnalysis();
   const TeachingScreen& RunAnalysis(const std::function<void(double filled_twips)>& draw_progress = {});
 
+  // A training base this large makes a lesson, a deletion or an analysis
+  // long enough for the window to run it off its thread. Any event of the
+  // workflow may run on another thread, one at a time.
+  static constexpr qint64 kLargeBaseBytes = 1 << 20;
+  bool large_base() const;
+  void set_large_base_bytes(qint64 bytes) { large_base_bytes_ = bytes; }
+
   const TeachingScreen& screen() const { return screen_; }
   const TeachingState& state() const { return state_; }
   bool in_deletion_mode() const { return phase_ == Phase::Deleting; }
@@ -153,6 +161,8 @@ class TeachingWorkflow {
 
   const TrainingProgram program_;
   const QString root_;
+  TrainingBase base_;
+  qint64 large_base_bytes_ = kLargeBaseBytes;
   Problems problems_;
   Phase phase_ = Phase::PhraseEntry;
   TeachingState state_;

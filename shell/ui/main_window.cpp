@@ -132,7 +132,7 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &bases_},
       shell_(ctx_) {
   look::register_pictures();
   build();

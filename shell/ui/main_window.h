@@ -3,7 +3,7 @@
 //   MainWindow owns DialogueState + ScreenModel + QtTimers + Random + Clock + Problems; a Context binds them.
 //   Each event becomes one call: OnEntryKey / OnSmiley (engine), OpeningRemark / IdleRemark (initiative),
 //   DialogueShell (start-up, modes, typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
-//   The turns keep the normalised phrase base (TolerantCache) and say how they answered (AnswerTrace).
+//   The turns keep the bases in memory per version (PersonaBases) and say how they answered (AnswerTrace).
 //   After the call draw() copies the ScreenModel and the shell's Layout into the widgets.
 //   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
 #include <QLineEdit>
@@ -20,8 +20,8 @@
 #include "common/random.h"
 #include "engine/answer_trace.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
 #include "engine/screen_model.h"
-#include "engine/tolerant_base.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
 
@@ -156,7 +156,7 @@ class MainWindow : public QMainWindow {
   ScreenModel screen_;
   QtTimers* timers_ = nullptr;
   AnswerTrace trace_;
-  TolerantCache tolerant_;
+  PersonaBases bases_;
   Context ctx_;
   DialogueShell shell_;
 

@@ -34,14 +34,16 @@ const QStringList kBase = {
     "101я рад||И я рад!2",
 };
 
-const TolerantBase& base() {
-  static const TolerantBase b(PhraseBase::from_lines(kBase).records());
+const PhraseBase& phrases() {
+  static const PhraseBase b = PhraseBase::from_lines(kBase);
   return b;
 }
 
+const TolerantBase& base() { return phrases().tolerant(); }
+
 QString taken(const QString& entry, const QString& name = {}, qint32 threshold = 75) {
   const qsizetype at = find_fitting(base(), read_entry(entry, base(), name), threshold);
-  return at < 0 ? QString() : base().records()[static_cast<std::size_t>(at)].phrase().toString();
+  return at < 0 ? QString() : phrases().phrase(at);
 }
 
 QStringList readings(const QString& entry) {
@@ -210,11 +212,11 @@ class TolerantSearchTest : public QObject {
     DialogueState state;
     state.match_threshold = 75;
     state.search_state = 1;
-    const auto found = TolerantSearch(state, QStringLiteral("ну спасибо тебе"), base());
+    const auto found = TolerantSearch(state, QStringLiteral("ну спасибо тебе"), phrases());
     QVERIFY(!found);
     QCOMPARE(state.search_state, 1);
     QVERIFY(state.reply_parts.isEmpty());
-    const auto hit = TolerantSearch(state, QStringLiteral("харашо"), base());
+    const auto hit = TolerantSearch(state, QStringLiteral("харашо"), phrases());
     QVERIFY(hit);
     QCOMPARE(state.search_state, 2);
     QCOMPARE(state.reply_parts, QStringList{"Отлично!2"});
@@ -223,14 +225,15 @@ class TolerantSearchTest : public QObject {
   void damaged_bases_fit_nothing() {
     const QStringList damaged = {"",         "101",          "1||",         "101?!||Да1",
                                  "101...||", "\x01\x02||x1", "101||пусто1", "101кто ты?||"};
-    const TolerantBase b(PhraseBase::from_lines(damaged).records());
+    const PhraseBase records = PhraseBase::from_lines(damaged);
+    const TolerantBase& b = records.tolerant();
     // Only the last, whole record fits "кто ты?", and its replies are empty.
     const qsizetype who = find_fitting(b, read_entry(u"кто ты?", b, {}), 75);
-    QCOMPARE(b.records()[static_cast<std::size_t>(who)].phrase().toString(), QStringLiteral("кто ты?"));
-    QCOMPARE(b.records()[static_cast<std::size_t>(who)].replies().toString(), QString());
+    QCOMPARE(records.phrase(who), QStringLiteral("кто ты?"));
+    QCOMPARE(records.replies(who), QString());
     for (const QString entry : {"?!", "да", ""}) QCOMPARE(find_fitting(b, read_entry(entry, b, {}), 75), qsizetype{-1});
-    const TolerantBase empty(PhraseBase::from_lines({}).records());
-    QCOMPARE(find_fitting(empty, read_entry(u"кто ты?", empty, {}), 75), qsizetype{-1});
+    const PhraseBase none = PhraseBase::from_lines({});
+    QCOMPARE(find_fitting(none.tolerant(), read_entry(u"кто ты?", none.tolerant(), {}), 75), qsizetype{-1});
   }
 };
 

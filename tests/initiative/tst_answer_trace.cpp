@@ -4,6 +4,7 @@
 
 #include "engine/answer_trace.h"
 #include "engine/persona_fixture.h"
+#include "engine/phrase_search.h"
 #include "engine/take_turn.h"
 #include "initiative/remarks.h"
 
