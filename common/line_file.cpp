@@ -1,5 +1,7 @@
 #include "common/line_file.h"
 
+#include <array>
+
 #include "common/arithmetic.h"
 #include "common/cp1251.h"
 #include "common/paths.h"
@@ -21,10 +23,22 @@ QString file_name_in(const QString& root, const QString& path) {
 }  // namespace
 
 bool has_control_bytes(QByteArrayView bytes) {
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 && b != '\t' && b != '\r' && b != '\n') return true;
+  static const std::array<unsigned char, 256> kControl = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 32; ++b) t[b] = b != '\t' && b != '\r' && b != '\n';
+    return t;
+  }();
+  // A block at a time without a branch a byte: this looks at every byte of every file read.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  for (; i + 64 <= n; i += 64) {
+    unsigned char any = 0;
+    for (int k = 0; k < 64; ++k) any |= kControl[p[i + k]];
+    if (any) return true;
   }
+  for (; i < n; ++i)
+    if (kControl[p[i]]) return true;
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "common/edit_lock.h"
@@ -26,7 +27,7 @@ class TextCopy {
  public:
   TextCopy() = default;  // a missing file: no lines
   // With `drop_control_lines`, a line holding a control character (a sign of
-  // binary data) is left out.
+  // binary data) is left out; binary() says whether there was one.
   TextCopy(QByteArray bytes, bool drop_control_lines);
 
   qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
@@ -34,6 +35,7 @@ class TextCopy {
   QString line(qsizetype i) const;
   QStringList lines() const;
   bool exists() const { return exists_; }
+  bool binary() const { return binary_; }
   // The file's bytes as read, line ends and left-out lines included.
   const QByteArray& data() const { return data_; }
   bool same_content(const TextCopy& other) const { return exists_ == other.exists_ && data_ == other.data_; }
@@ -43,6 +45,7 @@ class TextCopy {
   std::vector<quint32> starts_;
   std::vector<quint32> sizes_;
   bool exists_ = false;
+  bool binary_ = false;
 };
 
 // The persona's text file `file` under `root` as read_text_lines reads it:
@@ -74,6 +77,10 @@ class VersionedCopy {
       text = read_text_copy(root, file, problems);
     }
     if (!value_ || path != path_ || !text->same_content(*text_)) {
+      // The copy it replaces goes on a thread of its own: letting go of a
+      // large base and its indexes takes a while.
+      std::optional<T> old = std::move(value_);
+      std::thread([old = std::move(old)]() mutable { old.reset(); }).detach();
       value_ = make(text);
       text_ = std::move(text);
       ++makes_;

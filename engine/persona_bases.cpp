@@ -2,9 +2,15 @@
 
 #include "common/cp1251.h"
 #include "common/mood.h"
+#include "common/options_file.h"
 #include "common/paths.h"
 
 namespace talven {
+namespace {
+
+bool tolerant_wanted(const QString& root) { return read_options(root, nullptr).understand_typos; }
+
+}  // namespace
 
 SelfUseBase::SelfUseBase(std::shared_ptr<const TextCopy> text) : text_(std::move(text)) {
   constexpr int kMoods = 10;
@@ -32,8 +38,15 @@ std::span<const quint32> SelfUseBase::lines_of_mood(int mood) const {
 }
 
 PhraseBase PersonaBases::phrases(const QString& root, Problems* problems) {
-  return phrases_.get(root, paths::base(1), problems,
-                      [](std::shared_ptr<const TextCopy> text) { return PhraseBase(std::move(text)); });
+  // A copy made anew makes the indexes of the later passes at once, beside
+  // the first passes, which make their own when they run; the tolerant
+  // search's only when it is switched on (asked quietly: the turn reads the
+  // switch again in its place and says what is wrong with it).
+  return phrases_.get(root, paths::base(1), problems, [&root](std::shared_ptr<const TextCopy> text) {
+    PhraseBase base(std::move(text));
+    base.start_indexes(tolerant_wanted(root));
+    return base;
+  });
 }
 
 SelfUseBase PersonaBases::self_use(const QString& root, Problems* problems) {
@@ -43,6 +56,8 @@ SelfUseBase PersonaBases::self_use(const QString& root, Problems* problems) {
 
 bool PersonaBases::phrases_current(const QString& root) const { return phrases_.current(root, paths::base(1)); }
 
-void PersonaBases::prepare_phrases(const QString& root, Problems* problems) { phrases(root, problems).make_indexes(); }
+void PersonaBases::prepare_phrases(const QString& root, Problems* problems) {
+  phrases(root, problems).make_indexes(tolerant_wanted(root));
+}
 
 }  // namespace talven

@@ -7,6 +7,7 @@
 
 #include "common/cp1251.h"
 #include "common/mood.h"
+#include "common/parallel.h"
 #include "common/paths.h"
 #include "engine/text_index.h"
 #include "engine/token_index.h"
@@ -26,6 +27,12 @@ struct PhraseBase::Data {
   std::unique_ptr<const TextIndex> text_index;
   std::unique_ptr<const TokenIndex> token_index;
   std::unique_ptr<const TolerantBase> tolerant;
+  // The indexes being made in the background; a copy let go waits for them.
+  std::mutex started_mutex;
+  std::vector<std::future<void>> started;
+  ~Data() {
+    for (auto& f : started) f.wait();
+  }
 };
 
 PhraseBase::PhraseBase() : PhraseBase(std::make_shared<const TextCopy>()) {}
@@ -34,18 +41,32 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_s
   Data& d = *data_;
   d.text = std::move(text);
   const qsizetype lines = d.text->size();
-  d.line.reserve(static_cast<std::size_t>(lines));
-  d.bar.reserve(static_cast<std::size_t>(lines));
-  for (qsizetype i = 0; i < lines; ++i) {
-    const QByteArrayView l = d.text->bytes(i);
-    const void* hit = std::memchr(l.data(), '|', static_cast<std::size_t>(l.size()));
-    const qsizetype bar = hit ? static_cast<const char*>(hit) - l.data() : -1;
-    // As the training base refuses it: a first "|" before position 5 makes no key.
-    if (bar < 4) continue;
-    d.line.push_back(static_cast<quint32>(i));
-    d.bar.push_back(static_cast<quint32>(bar));
-    d.mood.push_back(static_cast<quint8>(mood_value(QChar(cp1251_char(static_cast<unsigned char>(l[2]))))));
-    d.free_order.push_back(l[0] == '0' ? 1 : 0);
+  struct Records {
+    std::vector<quint32> line, bar;
+    std::vector<quint8> mood, free_order;
+  };
+  const int chunks = chunks_for(lines);
+  std::vector<Records> parts(static_cast<std::size_t>(chunks));
+  for_each_chunk(lines, chunks, [&](int c, qint64 from, qint64 to) {
+    Records part;
+    for (qint64 i = from; i < to; ++i) {
+      const QByteArrayView l = d.text->bytes(i);
+      const void* hit = std::memchr(l.data(), '|', static_cast<std::size_t>(l.size()));
+      const qsizetype bar = hit ? static_cast<const char*>(hit) - l.data() : -1;
+      // As the training base refuses it: a first "|" before position 5 makes no key.
+      if (bar < 4) continue;
+      part.line.push_back(static_cast<quint32>(i));
+      part.bar.push_back(static_cast<quint32>(bar));
+      part.mood.push_back(static_cast<quint8>(mood_value(QChar(cp1251_char(static_cast<unsigned char>(l[2]))))));
+      part.free_order.push_back(l[0] == '0' ? 1 : 0);
+    }
+    parts[c] = std::move(part);
+  });
+  for (const Records& p : parts) {
+    d.line.insert(d.line.end(), p.line.begin(), p.line.end());
+    d.bar.insert(d.bar.end(), p.bar.begin(), p.bar.end());
+    d.mood.insert(d.mood.end(), p.mood.begin(), p.mood.end());
+    d.free_order.insert(d.free_order.end(), p.free_order.begin(), p.free_order.end());
   }
 }
 
@@ -102,12 +123,30 @@ const TolerantBase& PhraseBase::tolerant() const {
 
 bool PhraseBase::tolerant_made() const { return data_->tolerant != nullptr; }
 
-void PhraseBase::make_indexes() const {
-  auto tokens = std::async(std::launch::async, [this] { token_index(); });
-  auto normalised = std::async(std::launch::async, [this] { tolerant(); });
+void PhraseBase::start_indexes(bool tolerant_too) const {
+  const std::lock_guard<std::mutex> guard(data_->started_mutex);
+  if (!data_->started.empty()) return;
+  // The threads hold the copy without owning it (the copy waits for them
+  // before it goes), so that it can go when the last owner lets it go.
+  Data* d = data_.get();
+  auto borrowed = [d] {
+    PhraseBase b;
+    b.data_ = std::shared_ptr<Data>(std::shared_ptr<Data>(), d);
+    return b;
+  };
+  data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().token_index(); }));
+  if (tolerant_too) data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().tolerant(); }));
+}
+
+void PhraseBase::make_indexes(bool tolerant_too) const {
+  start_indexes(tolerant_too);
   text_index();
-  tokens.get();
-  normalised.get();
+  {
+    const std::lock_guard<std::mutex> guard(data_->started_mutex);
+    for (auto& f : data_->started) f.wait();
+  }
+  // Started without it before, when the switch was off.
+  if (tolerant_too) tolerant();
 }
 
 }  // namespace talven

@@ -50,8 +50,12 @@ class PhraseBase {
   const TokenIndex& token_index() const;
   const TolerantBase& tolerant() const;
   bool tolerant_made() const;
+  // Starts making the indexes the later passes need (TokenIndex, and the
+  // tolerant search's when it may run) on threads of their own, while the
+  // first passes run.
+  void start_indexes(bool tolerant_too) const;
   // Every index at once, each on a thread of its own, for a base read in the background.
-  void make_indexes() const;
+  void make_indexes(bool tolerant_too) const;
 
   bool same_copy(const PhraseBase& other) const { return data_ == other.data_; }
 

@@ -13,20 +13,22 @@ Tables make_tables() {
     const int lowered = cp1251_code(lower_char(c));
     t.lower[b] = static_cast<unsigned char>(lowered >= 0 ? lowered : b);
     t.word[b] = is_phrase_word_character(c);
+    t.letter[b] = c.isLetterOrNumber();
   }
   return t;
 }
 
+// Byte by byte: a call of memcmp costs more than these two or three bytes.
 bool ends_with(QByteArrayView text, const char* tail, qsizetype n) {
-  return text.size() >= n && text.last(n) == QByteArrayView(tail, n);
+  if (text.size() < n) return false;
+  for (qsizetype i = 0; i < n; ++i)
+    if (text[text.size() - n + i] != tail[i]) return false;
+  return true;
 }
 
 }  // namespace
 
-const Tables& tables() {
-  static const Tables t = make_tables();
-  return t;
-}
+const Tables kTables = make_tables();
 
 EndMark end_mark(QByteArrayView t, qsizetype& n) {
   EndMark mark = kDotMark;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/parallel.h"
 #include "engine/phrase_base.h"
 #include "engine/phrase_bytes.h"
 #include "engine/token_index.h"
@@ -14,13 +15,27 @@ namespace {
 using phrase_bytes::at;
 constexpr quint32 kCutBit = 0x80000000u;
 
-std::size_t capacity_for(std::size_t keys) {
-  std::size_t c = 16;
-  while (c < keys * 2) c *= 2;
-  return c;
-}
+quint32 hash32(quint64 h) { return static_cast<quint32>(phrase_bytes::finish_hash(h) >> 32); }
 
-quint32 check_of(quint64 hash) { return static_cast<quint32>(hash >> 32) | 1u; }
+struct Key {
+  quint32 hash;
+  quint32 entry;
+};
+
+// A stable sort by the hash, sixteen bits a pass: texts of one hash end up
+// together, each group's records in the base's order. `top` counts the keys
+// of each top 16 bits.
+void sort_by_hash(std::vector<Key>& keys, std::vector<quint32>& top) {
+  std::vector<Key> other(keys.size());
+  for (const int shift : {0, 16}) {
+    std::vector<quint32> count(65537, 0);
+    for (const Key& k : keys) ++count[((k.hash >> shift) & 0xFFFF) + 1];
+    for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+    if (shift == 16) top = count;
+    for (const Key& k : keys) other[count[(k.hash >> shift) & 0xFFFF]++] = k;
+    keys.swap(other);
+  }
+}
 
 // The coverage of the two lengths as the passes compute it, in double precision.
 bool covers(qsizetype part, qsizetype whole, double threshold) {
@@ -31,58 +46,70 @@ bool covers(qsizetype part, qsizetype whole, double threshold) {
 
 TextIndex::TextIndex(const PhraseBase& base) {
   const qsizetype n = base.size();
-  full_.resize(static_cast<std::size_t>(n));
   dropped_.resize(static_cast<std::size_t>(n));
-  struct Key {
-    quint64 hash;
-    quint32 entry;
-  };
+  // The keys of each part of the base, made on threads of their own, then one after the other.
+  const int chunks = chunks_for(n);
+  std::vector<std::vector<Key>> parts(static_cast<std::size_t>(chunks));
+  std::vector<std::vector<quint8>> part_lengths(static_cast<std::size_t>(chunks));
+  for_each_chunk(n, chunks, [&](int c, qint64 from, qint64 to) {
+    // Vectors of this thread's own, moved out at the end: neighbouring ones
+    // written by two threads at once would share a cache line.
+    std::vector<Key> keys;
+    std::vector<quint8> lengths;
+    keys.reserve(static_cast<std::size_t>(to - from) * 3 / 2);
+    for (qint64 r = from; r < to; ++r) {
+      const QByteArrayView p = base.phrase_bytes(r);
+      const qsizetype cut = phrase_bytes::cut_length(p);
+      dropped_[r] = static_cast<quint8>(p.size() - cut);
+      if (lengths.size() <= static_cast<std::size_t>(p.size())) lengths.resize(static_cast<std::size_t>(p.size()) + 1);
+      lengths[p.size()] |= 1;
+      lengths[cut] |= 2;
+      quint64 h = 0;
+      for (qsizetype i = 0; i < p.size(); ++i) {
+        if (i == cut) keys.push_back({hash32(h), static_cast<quint32>(r) | kCutBit});
+        h = phrase_bytes::hash_step(h, phrase_bytes::lower(at(p, i)));
+      }
+      keys.push_back({hash32(h), static_cast<quint32>(r)});
+    }
+    parts[c] = std::move(keys);
+    part_lengths[c] = std::move(lengths);
+  });
   std::vector<Key> keys;
-  keys.reserve(static_cast<std::size_t>(n + n / 2));
-  for (qsizetype r = 0; r < n; ++r) {
-    const QByteArrayView p = base.phrase_bytes(r);
-    const qsizetype cut = phrase_bytes::cut_length(p);
-    full_[r] = static_cast<quint32>(p.size());
-    dropped_[r] = static_cast<quint8>(p.size() - cut);
-    if (lengths_.size() <= static_cast<std::size_t>(p.size())) lengths_.resize(static_cast<std::size_t>(p.size()) + 1);
-    lengths_[p.size()] |= 1;
-    lengths_[cut] |= 2;
-    quint64 h = 0;
-    for (qsizetype i = 0; i < p.size(); ++i) {
-      if (i == cut && cut < p.size()) keys.push_back({phrase_bytes::finish_hash(h), static_cast<quint32>(r) | kCutBit});
-      h = phrase_bytes::hash_step(h, phrase_bytes::lower(at(p, i)));
-    }
-    keys.push_back({phrase_bytes::finish_hash(h), static_cast<quint32>(r)});
+  std::size_t total = 0;
+  for (const auto& part : parts) total += part.size();
+  keys.reserve(total);
+  for (int c = 0; c < chunks; ++c) {
+    keys.insert(keys.end(), parts[c].begin(), parts[c].end());
+    std::vector<Key>().swap(parts[c]);
+    const std::vector<quint8>& lengths = part_lengths[c];
+    if (lengths_.size() < lengths.size()) lengths_.resize(lengths.size());
+    for (std::size_t l = 0; l < lengths.size(); ++l) lengths_[l] |= lengths[l];
   }
-  slots_.assign(capacity_for(keys.size()), 0);
-  const std::size_t mask = slots_.size() - 1;
-  std::vector<quint32> key_group(keys.size());
-  std::vector<quint32> counts;
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    const quint32 check = check_of(keys[k].hash);
-    std::size_t s = keys[k].hash & mask;
-    while (slots_[s] != 0 && static_cast<quint32>(slots_[s] >> 32) != check) s = (s + 1) & mask;
-    if (slots_[s] == 0) {
-      slots_[s] = quint64{check} << 32 | (counts.size() + 1);
-      counts.push_back(0);
-    }
-    key_group[k] = static_cast<quint32>((slots_[s] & 0xFFFFFFFFu) - 1);
-    ++counts[key_group[k]];
-  }
-  group_begin_.assign(counts.size() + 1, 0);
-  for (std::size_t g = 0; g < counts.size(); ++g) group_begin_[g + 1] = group_begin_[g] + counts[g];
+  std::vector<quint32> top;
+  sort_by_hash(keys, top);
   entries_.resize(keys.size());
-  std::vector<quint32> at_group(group_begin_.begin(), group_begin_.end() - 1);
-  for (std::size_t k = 0; k < keys.size(); ++k) entries_[at_group[key_group[k]]++] = keys[k].entry;
+  directory_.assign(65537, 0);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k == 0 || keys[k].hash != keys[k - 1].hash) {
+      hashes_.push_back(keys[k].hash);
+      group_begin_.push_back(static_cast<quint32>(k));
+      ++directory_[(keys[k].hash >> 16) + 1];
+    }
+    entries_[k] = keys[k].entry;
+  }
+  group_begin_.push_back(static_cast<quint32>(keys.size()));
+  for (std::size_t i = 1; i < directory_.size(); ++i) directory_[i] += directory_[i - 1];
 }
 
-qint64 TextIndex::group(quint64 hash) const {
-  const quint32 check = check_of(hash);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (slots_[s] == 0) return -1;
-    if (static_cast<quint32>(slots_[s] >> 32) == check) return static_cast<qint64>(slots_[s] & 0xFFFFFFFFu) - 1;
-  }
+qsizetype TextIndex::length(const PhraseBase& base, qsizetype record, bool cut) const {
+  return base.phrase_bytes(record).size() - (cut ? dropped_[record] : 0);
+}
+
+qint64 TextIndex::group(quint32 hash) const {
+  const auto begin = hashes_.begin() + directory_[hash >> 16];
+  const auto end = hashes_.begin() + directory_[(hash >> 16) + 1];
+  const auto it = std::lower_bound(begin, end, hash);
+  return it != end && *it == hash ? it - hashes_.begin() : -1;
 }
 
 qsizetype TextIndex::first_inside_entry(const PhraseBase& base, const TextPassQuery& q) const {
@@ -108,7 +135,7 @@ qsizetype TextIndex::first_inside_entry(const PhraseBase& base, const TextPassQu
       h = phrase_bytes::hash_step(h, static_cast<unsigned char>(c));
       if (!has_length(size, q.cut) || !covers(size, le, q.threshold)) continue;
       if (q.question_rule && (q.entry[from + size - 1] == '?') != q.entry_asks) continue;
-      const qint64 g = group(phrase_bytes::finish_hash(h));
+      const qint64 g = group(hash32(h));
       if (g < 0) continue;
       for (quint32 e = group_begin_[g]; e < group_begin_[g + 1]; ++e) {
         const quint32 entry = entries_[e];
@@ -118,7 +145,7 @@ qsizetype TextIndex::first_inside_entry(const PhraseBase& base, const TextPassQu
         const bool is_cut_text = (entry & kCutBit) != 0;
         if (q.cut ? !is_cut_text && dropped_[r] != 0 : is_cut_text) continue;
         if (q.mood_rule && base.mood(r) != q.mood) continue;
-        if (length(r, q.cut) != size || !same_text(r, from, size)) continue;
+        if (length(base, r, q.cut) != size || !same_text(r, from, size)) continue;
         best = r;
         break;
       }
@@ -141,7 +168,7 @@ qsizetype TextIndex::first_holding_entry(const PhraseBase& base, const TextPassQ
   QByteArray scratch;
   auto holds = [&](qsizetype r) {
     if (q.mood_rule && base.mood(r) != q.mood) return false;
-    const qsizetype lp = length(r, q.cut);
+    const qsizetype lp = length(base, r, q.cut);
     if (lp < le || !covers(le, lp, q.threshold)) return false;
     const QByteArrayView p = base.phrase_bytes(r).first(lp);
     QByteArrayView text = p;

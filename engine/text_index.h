@@ -33,20 +33,23 @@ class TextIndex {
   qsizetype first_holding_entry(const PhraseBase& base, const TextPassQuery& q) const;
 
  private:
-  qsizetype length(qsizetype record, bool cut) const { return full_[record] - (cut ? dropped_[record] : 0); }
+  qsizetype length(const PhraseBase& base, qsizetype record, bool cut) const;
   bool has_length(qsizetype n, bool cut) const {
     return n < static_cast<qsizetype>(lengths_.size()) && (lengths_[n] & (cut ? 2 : 1));
   }
-  // The group of a hash, -1 for none.
-  qint64 group(quint64 hash) const;
+  // The group of a text's hash, -1 for none.
+  qint64 group(quint32 hash) const;
 
-  std::vector<quint32> full_;    // the phrase's length
-  std::vector<quint8> dropped_;  // what the end cut takes from it
+  std::vector<quint8> dropped_;  // what the end cut takes from each phrase
   std::vector<quint8> lengths_;  // bit 1: some phrase is that long, bit 2: after the cut
-  std::vector<quint64> slots_;   // hash check << 32 | group + 1; 0 for none
+  // The texts' hashes in ascending order, one for each group of records
+  // whose text has it, and where the groups of each top 16 bits begin.
+  std::vector<quint32> hashes_;
   std::vector<quint32> group_begin_;
+  std::vector<quint32> directory_;
   // The records of each group in the base's order, the high bit set where it
-  // is the text after the cut (which differs from the lowered one).
+  // is the text after the cut (which differs from the lowered one). Two texts
+  // of one hash share a group; the search compares the texts.
   std::vector<quint32> entries_;
 };
 

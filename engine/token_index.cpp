@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/parallel.h"
 #include "engine/phrase_base.h"
 #include "engine/phrase_bytes.h"
 
@@ -10,25 +11,6 @@ namespace talven {
 namespace {
 
 using phrase_bytes::at;
-
-quint64 lowered_hash(QByteArrayView raw) {
-  quint64 h = 0;
-  for (qsizetype i = 0; i < raw.size(); ++i) h = phrase_bytes::hash_step(h, phrase_bytes::lower(at(raw, i)));
-  return phrase_bytes::finish_hash(h);
-}
-
-quint64 plain_hash(QByteArrayView lowered) {
-  quint64 h = 0;
-  for (qsizetype i = 0; i < lowered.size(); ++i) h = phrase_bytes::hash_step(h, at(lowered, i));
-  return phrase_bytes::finish_hash(h);
-}
-
-bool equal_lowered(QByteArrayView raw, QByteArrayView lowered) {
-  if (raw.size() != lowered.size()) return false;
-  for (qsizetype i = 0; i < raw.size(); ++i)
-    if (phrase_bytes::lower(at(raw, i)) != at(lowered, i)) return false;
-  return true;
-}
 
 int compare_bytes(QByteArrayView a, QByteArrayView b) {
   const qsizetype n = std::min(a.size(), b.size());
@@ -49,66 +31,131 @@ int compare_reversed(QByteArrayView a, QByteArrayView b) {
 
 }  // namespace
 
-TokenIndex::TokenIndex(const PhraseBase& base) : records_(base.size()) {
-  word_begin_.assign(kFirstWord + 1, 0);
-  word_hash_.assign(kFirstWord, 0);
-  slots_.assign(1024, 0);
-  token_begin_.reserve(static_cast<std::size_t>(records_) + 1);
-  tokens_.reserve(static_cast<std::size_t>(records_) * 6);
-  token_begin_.push_back(0);
+// The tokens of a part of the base, with words numbered as the part met them.
+struct alignas(64) TokenIndex::Chunk {
+  Vocabulary words{kFirstWord};
+  std::vector<quint32> tokens;
+  std::vector<quint32> begin{0};
+  std::vector<quint32> global;  // the base's id of each of the part's words
+
+  void read(const PhraseBase& base, qsizetype from, qsizetype to) {
+    tokens.reserve(static_cast<std::size_t>(to - from) * 7);
+    for (qsizetype r = from; r < to; ++r) {
+      const QByteArrayView phrase = base.phrase_bytes(r);
+      qsizetype n = 0;
+      const phrase_bytes::EndMark mark = phrase_bytes::end_mark(phrase, n);
+      qsizetype start = 0;
+      quint64 h = 0;
+      for (qsizetype i = 0; i <= n; ++i) {
+        const unsigned char b = i < n ? at(phrase, i) : 0;
+        if (i < n && phrase_bytes::word(b)) {
+          h = phrase_bytes::hash_step(h, phrase_bytes::lower(b));
+          continue;
+        }
+        tokens.push_back(i == start ? kEmpty
+                                    : words.add(phrase.sliced(start, i - start), phrase_bytes::finish_hash(h)));
+        start = i + 1;
+        h = 0;
+      }
+      tokens.push_back(mark);
+      begin.push_back(static_cast<quint32>(tokens.size()));
+    }
+  }
+};
+
+TokenIndex::TokenIndex(const PhraseBase& base) : records_(base.size()), words_(kFirstWord) {
+  // Each part is read on a thread of its own, then its words are numbered
+  // as the whole base meets them, part after part.
+  const int chunks = chunks_for(records_);
+  std::vector<Chunk> parts(static_cast<std::size_t>(chunks));
+  std::vector<qsizetype> first(static_cast<std::size_t>(chunks) + 1, records_);
+  for_each_chunk(records_, chunks, [&](int c, qint64 from, qint64 to) {
+    first[c] = from;
+    parts[c].read(base, from, to);
+  });
+  std::vector<std::size_t> token_at(static_cast<std::size_t>(chunks) + 1, 0);
+  for (int c = 0; c < chunks; ++c) {
+    Chunk& part = parts[c];
+    part.global.resize(part.words.end());
+    for (quint32 id = 0; id < kFirstWord; ++id) part.global[id] = id;
+    for (quint32 id = kFirstWord; id < part.words.end(); ++id)
+      part.global[id] = words_.add(part.words.word(id), part.words.hash(id));
+    token_at[c + 1] = token_at[c] + part.tokens.size();
+  }
+  tokens_.resize(token_at.back());
+  token_begin_.resize(static_cast<std::size_t>(records_) + 1, 0);
+  for_each_chunk(records_, chunks, [&](int c, qint64 from, qint64) {
+    const Chunk& part = parts[c];
+    for (std::size_t k = 0; k < part.tokens.size(); ++k) tokens_[token_at[c] + k] = part.global[part.tokens[k]];
+    for (std::size_t r = 0; r + 1 < part.begin.size(); ++r)
+      token_begin_[from + r + 1] = static_cast<quint32>(token_at[c] + part.begin[r + 1]);
+  });
   qsizetype fewest = -1;
   for (qsizetype r = 0; r < records_; ++r) {
-    const QByteArrayView phrase = base.phrase_bytes(r);
-    qsizetype n = 0;
-    const phrase_bytes::EndMark mark = phrase_bytes::end_mark(phrase, n);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      if (phrase_bytes::word(at(phrase, i))) continue;
-      add_run(phrase.sliced(start, i - start));
-      start = i + 1;
-    }
-    add_run(phrase.sliced(start, n - start));
-    tokens_.push_back(mark);
-    token_begin_.push_back(static_cast<quint32>(tokens_.size()));
     const qsizetype kw = token_begin_[r + 1] - token_begin_[r];
     fewest = fewest < 0 ? kw : std::min(fewest, kw);
   }
   if (fewest > 0) fewest_ = fewest;
+  parts.clear();
+  make_lists(chunks);
+  sort_words();
+}
 
-  // Each record once under each of its tokens, and once more under a token it repeats.
-  const std::size_t ids = word_begin_.size() - 1;
-  std::vector<quint32> with_count(ids + 1, 0), repeat_count(ids + 1, 0);
-  auto for_each_occurrence = [&](auto f) {
-    for (qsizetype r = 0; r < records_; ++r) {
-      const std::span<const quint32> t = tokens(r);
-      for (std::size_t j = 0; j < t.size(); ++j) {
-        int before = 0;
-        for (std::size_t k = 0; k < j && before < 2; ++k) before += t[k] == t[j] ? 1 : 0;
-        f(static_cast<quint32>(r), t[j], before);
+// Each record once under each of its tokens, and once more under a token it
+// repeats: counted part by part, then filled in, so every list keeps the
+// base's order.
+void TokenIndex::make_lists(int chunks) {
+  const std::size_t ids = words_.end();
+  std::vector<std::vector<quint32>> with_count(static_cast<std::size_t>(chunks), std::vector<quint32>(ids, 0));
+  std::vector<std::vector<quint32>> repeat_count = with_count;
+  // `times` counts a token's occurrences in the record at hand.
+  auto walk = [&](qint64 from, qint64 to, auto f) {
+    std::vector<quint32> seen_in(ids, ~0u);
+    std::vector<quint8> times(ids, 0);
+    for (qint64 r = from; r < to; ++r) {
+      for (const quint32 id : tokens(r)) {
+        if (seen_in[id] != r) {
+          seen_in[id] = static_cast<quint32>(r);
+          times[id] = 0;
+        }
+        if (times[id] < 2) f(static_cast<quint32>(r), id, times[id]++);
       }
     }
   };
-  for_each_occurrence([&](quint32, quint32 id, int before) {
-    if (before == 0) ++with_count[id];
-    if (before == 1) ++repeat_count[id];
+  for_each_chunk(records_, chunks, [&](int c, qint64 from, qint64 to) {
+    walk(from, to, [&](quint32, quint32 id, int before) {
+      if (before == 0) ++with_count[c][id];
+      if (before == 1) ++repeat_count[c][id];
+    });
   });
-  auto begins = [](const std::vector<quint32>& counts) {
-    std::vector<quint32> begin(counts.size(), 0);
-    for (std::size_t i = 1; i < counts.size(); ++i) begin[i] = begin[i - 1] + counts[i - 1];
-    return begin;
+  // The counts become where each part writes its records of each token.
+  auto place = [&](std::vector<std::vector<quint32>>& counts, std::vector<quint32>& begin) {
+    begin.assign(ids + 1, 0);
+    quint32 at = 0;
+    for (std::size_t id = 0; id < ids; ++id) {
+      begin[id] = at;
+      for (auto& part : counts) {
+        const quint32 n = part[id];
+        part[id] = at;
+        at += n;
+      }
+    }
+    begin[ids] = at;
   };
-  with_begin_ = begins(with_count);
-  repeating_begin_ = begins(repeat_count);
+  place(with_count, with_begin_);
+  place(repeat_count, repeating_begin_);
   with_.resize(with_begin_.back());
   repeating_.resize(repeating_begin_.back());
-  std::vector<quint32> with_at(with_begin_.begin(), with_begin_.end() - 1);
-  std::vector<quint32> repeat_at(repeating_begin_.begin(), repeating_begin_.end() - 1);
-  for_each_occurrence([&](quint32 r, quint32 id, int before) {
-    if (before == 0) with_[with_at[id]++] = r;
-    if (before == 1) repeating_[repeat_at[id]++] = r;
+  for_each_chunk(records_, chunks, [&](int c, qint64 from, qint64 to) {
+    walk(from, to, [&](quint32 r, quint32 id, int before) {
+      if (before == 0) with_[with_count[c][id]++] = r;
+      if (before == 1) repeating_[repeat_count[c][id]++] = r;
+    });
   });
+}
 
-  for (quint32 id = kFirstWord; id < ids; ++id) by_start_.push_back(id);
+void TokenIndex::sort_words() {
+  for (quint32 id = kFirstWord; id < words_.end(); ++id) by_start_.push_back(id);
   by_end_ = by_start_;
   std::sort(by_start_.begin(), by_start_.end(),
             [this](quint32 a, quint32 b) { return compare_bytes(word(a), word(b)) < 0; });
@@ -124,56 +171,9 @@ TokenIndex::TokenIndex(const PhraseBase& base) : records_(base.size()) {
   end_totals_ = totals(by_end_);
 }
 
-void TokenIndex::add_run(QByteArrayView raw) {
-  if (raw.isEmpty()) {
-    tokens_.push_back(kEmpty);
-    return;
-  }
-  const quint64 hash = lowered_hash(raw);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    const quint32 held = slots_[s];
-    if (held == 0) break;
-    if (word_hash_[held - 1] == hash && equal_lowered(raw, word(held - 1))) {
-      tokens_.push_back(held - 1);
-      return;
-    }
-  }
-  tokens_.push_back(insert_word(raw, hash));
-}
-
-quint32 TokenIndex::insert_word(QByteArrayView raw, quint64 hash) {
-  const auto id = static_cast<quint32>(word_begin_.size() - 1);
-  for (qsizetype i = 0; i < raw.size(); ++i) blob_.append(static_cast<char>(phrase_bytes::lower(at(raw, i))));
-  word_begin_.push_back(static_cast<quint32>(blob_.size()));
-  word_hash_.push_back(hash);
-  // Kept at most half full, so a word not there is told at the first or second slot.
-  if ((word_hash_.size() - kFirstWord) * 2 > slots_.size()) {
-    slots_.assign(slots_.size() * 2, 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (quint32 w = kFirstWord; w <= id; ++w) {
-      std::size_t s = word_hash_[w] & mask;
-      while (slots_[s] != 0) s = (s + 1) & mask;
-      slots_[s] = w + 1;
-    }
-  } else {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t s = hash & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = id + 1;
-  }
-  return id;
-}
-
 qint64 TokenIndex::word_id(QByteArrayView lowered) const {
   if (lowered.isEmpty()) return kEmpty;
-  const quint64 hash = plain_hash(lowered);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    const quint32 held = slots_[s];
-    if (held == 0) return -1;
-    if (word_hash_[held - 1] == hash && word(held - 1) == lowered) return held - 1;
-  }
+  return words_.find(lowered, Vocabulary::hash_of(lowered));
 }
 
 // The words that begin with `piece` (in by_start_), or end with it (in
@@ -239,7 +239,7 @@ TokenIndex::Candidates TokenIndex::containing(QByteArrayView lowered) const {
   if (pieces.size() == 1 && pieces.front().kind == Piece::Inside) {
     Piece& p = pieces.front();
     p.count = 0;
-    for (quint32 id = kFirstWord; id + 1 < word_begin_.size(); ++id) {
+    for (quint32 id = kFirstWord; id < words_.end(); ++id) {
       if (!word(id).contains(p.text)) continue;
       inside.push_back(id);
       p.count += static_cast<qsizetype>(records_with(id).size());

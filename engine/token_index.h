@@ -5,11 +5,12 @@
 // The word-set passes find the records that share enough tokens with an
 // entry through it, and the passes that look for an entry inside a phrase
 // the records whose words can hold the entry's.
-#include <QByteArray>
 #include <QByteArrayView>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "engine/phrase_bytes.h"
 
 namespace talven {
 
@@ -52,14 +53,15 @@ class TokenIndex {
   Candidates containing(QByteArrayView lowered) const;
 
  private:
+  using Vocabulary = phrase_bytes::ByteWords<true>;
+  struct Chunk;
+
   static std::span<const quint32> slice(const std::vector<quint32>& v, const std::vector<quint32>& begin, quint32 id) {
     return std::span<const quint32>(v).subspan(begin[id], begin[id + 1] - begin[id]);
   }
-  QByteArrayView word(quint32 id) const {
-    return QByteArrayView(blob_).sliced(word_begin_[id], word_begin_[id + 1] - word_begin_[id]);
-  }
-  quint32 insert_word(QByteArrayView raw, quint64 hash);
-  void add_run(QByteArrayView raw);
+  QByteArrayView word(quint32 id) const { return words_.word(id); }
+  void make_lists(int chunks);
+  void sort_words();
   qsizetype range_total(bool reversed, QByteArrayView piece, std::pair<qsizetype, qsizetype>& range) const;
 
   qsizetype records_ = 0;
@@ -69,11 +71,7 @@ class TokenIndex {
   std::vector<quint32> repeating_, repeating_begin_;
   qsizetype fewest_ = 2;
 
-  // The words: their lowered bytes one after the other, found by hash.
-  QByteArray blob_;
-  std::vector<quint32> word_begin_;
-  std::vector<quint32> slots_;  // id + 1, 0 for none
-  std::vector<quint64> word_hash_;
+  Vocabulary words_;
   // Words in byte order, and in the byte order of their reversed bytes, with
   // the running total of their records, for the beginnings and ends of words.
   std::vector<quint32> by_start_, by_end_;

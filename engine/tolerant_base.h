@@ -78,7 +78,7 @@ class TolerantBase {
   };
   static bool is_filler(const QString& word);
   qint64 rank(const QString& word) const;
-  void index_by_rarest_stem();
+  void index_by_rarest_stem(int chunks);
 
   // The phrases, one after the other.
   std::vector<int> stems_;
