@@ -136,13 +136,17 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       shell_(ctx_) {
   look::register_pictures();
   build();
+  turn_wait_ = new TurnWait(this, bases_, root_, problems_, *timers_);
+  turn_wait_->set_tick([this](TimerId id) { tick(id); });
   connect(timers_, &QtTimers::fired, this, &MainWindow::tick);
   timers_->set_live(live_timers);
 }
 
 MainWindow::~MainWindow() {
-  // The chart window holds a reference to the clock; it goes first.
+  // The chart window holds a reference to the clock; it goes first. A read
+  // in the background uses the bases and the messages: it ends before they go.
   delete child_.data();
+  delete turn_wait_;
 }
 
 void MainWindow::build() {
@@ -284,6 +288,7 @@ void MainWindow::build_menus() {
 }
 
 void MainWindow::tick(TimerId id) {
+  if (turn_wait_->hold(id)) return;
   sync_entry();
   switch (id) {
     case TimerId::Timer4:
@@ -320,15 +325,24 @@ void MainWindow::report_problems(const QStringList& messages) {
 void MainWindow::EntryKey(int code) {
   if (!taking_input()) return;
   sync_entry();
-  OnEntryKey(ctx_, code);
-  draw(code == kEnterKey);
+  if (code != kEnterKey) {
+    OnEntryKey(ctx_, code);
+    draw(false);
+    return;
+  }
+  turn_wait_->then([this, code] {
+    OnEntryKey(ctx_, code);
+    draw(true);
+  });
 }
 
 void MainWindow::Smiley(int mood) {
   if (!taking_input()) return;
   sync_entry();
-  OnSmiley(ctx_, mood);
-  draw();
+  turn_wait_->then([this, mood] {
+    OnSmiley(ctx_, mood);
+    draw();
+  });
 }
 
 void MainWindow::TranscriptClicked(int line) {

@@ -24,6 +24,7 @@
 #include "engine/screen_model.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
+#include "shell/ui/turn_wait.h"
 
 class QAction;
 class QFrame;
@@ -98,6 +99,8 @@ class MainWindow : public QMainWindow {
   Problems& problems() { return problems_; }
   // How the persona found what it said last.
   const AnswerTrace& trace() const { return trace_; }
+  // A turn after the phrase base changed waits for it without freezing.
+  TurnWait& turn_wait() { return *turn_wait_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The non-blocking box that shows the messages about files.
@@ -159,6 +162,7 @@ class MainWindow : public QMainWindow {
   PersonaBases bases_;
   Context ctx_;
   DialogueShell shell_;
+  TurnWait* turn_wait_ = nullptr;
 
   Backdrop* backdrop_ = nullptr;
   EntryBox* text1_ = nullptr;

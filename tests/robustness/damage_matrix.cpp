@@ -189,7 +189,11 @@ class Run {
     for (const QString& m : window_->problems().all()) messages_ << m;
   }
 
-  void type(const QString& text) { type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text); }
+  // As a person waits while the busy cursor shows: a large base is read in the background.
+  void type(const QString& text) {
+    type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text);
+    QVERIFY(QTest::qWaitFor([this] { return !window_->turn_wait().waiting(); }, 30000));
+  }
 
   bool log_has(const QString& line) const { return persona_.lines(paths::kDialogueLog).contains(line); }
 
@@ -197,6 +201,12 @@ class Run {
     auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
     QVERIFY2(button, name);
     button->click();
+    settle(window);
+  }
+
+  static void settle(QWidget& window) {
+    auto* training = qobject_cast<TrainingWindow*>(&window);
+    if (training) QVERIFY(QTest::qWaitFor([training] { return !training->busy(); }, 30000));
   }
 
   static void type_box(QWidget& window, const char* name, const QString& text) {

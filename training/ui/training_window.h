@@ -5,11 +5,19 @@
 // over through talven.tmp; school shows it as its only window.
 //
 // Every event goes to the TeachingWorkflow, which decides; the window draws
-// the TeachingScreen it returns into the controls of training_layout.
+// the TeachingScreen it returns into the controls of training_layout. On a
+// large training base a lesson, a deletion, a look-up and the analysis run
+// off the window's thread: the window shows it is busy and keeps painting
+// (the progress bar moves), takes no input meanwhile, and draws the screen
+// when the work is done.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 
+#include "common/background_job.h"
+#include "common/ui/busy_window.h"
 #include "training/teaching_workflow.h"
 #include "training/ui/training_layout.h"
 
@@ -32,6 +40,11 @@ class TrainingWindow : public QWidget {
   // Shows messages to the person without blocking the window.
   void show_messages(const QStringList& messages);
 
+  // Work is running in the background.
+  bool busy() const;
+  // From this size of the training base on; for tests.
+  void set_background_from(qint64 bytes) { workflow_.set_large_base_bytes(bytes); }
+
  signals:
   void closed();
 
@@ -43,6 +56,10 @@ class TrainingWindow : public QWidget {
  private:
   void connect_controls();
   void Analyse();
+  // Runs a step of the workflow, in the background when the base is large.
+  void run(const std::function<const TeachingScreen&()>& step);
+  void begin_background();
+  void end_background();
 
   void draw(const TeachingScreen& screen);
   void draw_phrase_frame(const TeachingScreen& screen);
@@ -56,6 +73,12 @@ class TrainingWindow : public QWidget {
   TeachingWorkflow workflow_;
   training_ui::TrainingControls controls_;
   bool open_ = false;
+  BusyWindow* busy_ = nullptr;
+  BackgroundJob* job_ = nullptr;  // after workflow_: it waits for the work before the workflow goes
+  bool close_when_done_ = false;
+  // The analysis's latest progress, drawn once per pass of the event loop.
+  std::atomic<double> progress_{0};
+  std::atomic<bool> progress_posted_{false};
 };
 
 }  // namespace talven
