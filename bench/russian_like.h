@@ -68,7 +68,7 @@ class RussianLike {
                    phrase() + QStringLiteral("||");
     const int replies = 1 + pick(4);
     for (int r = 0; r < replies; ++r)
-      line += (r ? QStringLiteral("|") : QString()) + words(2, 7) + QString::number(pick(9));
+      line += (r ? QStringLiteral("|") : QString()) + words(2, 8) + QString::number(pick(9));
     return line;
   }
 

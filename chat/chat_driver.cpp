@@ -56,7 +56,7 @@ QStringList LogTail::fresh() {
 ChatDriver::ChatDriver(const QString& root, Random& random, const Clock& clock, Timers& timers, Problems* problems)
     : root_(root),
       clock_(clock),
-      ctx_{state_, screen_, timers, random, root, problems},
+      ctx_{state_, screen_, timers, random, root, problems, nullptr, &bases_},
       shell_(ctx_),
       log_(paths::in(root, paths::kDialogueLog)) {}
 

@@ -14,6 +14,7 @@
 #include "common/problems.h"
 #include "common/random.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
 #include "engine/screen_model.h"
 #include "engine/timers.h"
 #include "shell/dialogue_shell.h"
@@ -63,6 +64,7 @@ class ChatDriver {
   const Clock& clock_;
   DialogueState state_;
   ScreenModel screen_;
+  PersonaBases bases_;  // kept between turns, as form1 keeps them
   Context ctx_;
   DialogueShell shell_;
   LogTail log_;

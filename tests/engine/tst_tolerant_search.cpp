@@ -1,6 +1,8 @@
 // The tolerant search: how an entry is read (letters, layout, Latin letters,
 // spelling, word forms, fillers), which phrase it then fits, and what it
 // leaves alone.
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "engine/tolerant_search.h"
@@ -206,6 +208,47 @@ class TolerantSearchTest : public QObject {
     QFETCH(int, threshold);
     QFETCH(QString, phrase);
     QCOMPARE(taken(entry, {}, threshold), phrase);
+  }
+
+  // The candidates by the rarest stem hold every phrase that fits: the first
+  // fitting one is the one a look at every phrase in order finds, for every
+  // line of the test sets, whole and in halves, at several thresholds, on
+  // the bundled persona.
+  void looking_at_the_candidates_finds_what_looking_at_every_phrase_finds() {
+    const PhraseBase bundled = PhraseBase::read(QStringLiteral(TALVEN_SOURCE_DIR "/persona"), nullptr);
+    const TolerantBase& b = bundled.tolerant();
+    QVERIFY(b.size() > 1000);
+    auto in_order = [&b](const EntryWords& e, qint32 threshold) {
+      qsizetype first = -1;
+      for (qsizetype i = 0; i < b.size(); ++i) {
+        if (!phrase_fits(b.phrase(i), e, threshold)) continue;
+        QStringList left = e.fillers;
+        bool agree = true;
+        for (const QString& filler : b.fillers(i)) agree = agree && left.removeOne(filler);
+        if (agree) return i;
+        if (first < 0) first = i;
+      }
+      return first;
+    };
+    QStringList lines;
+    const QDir sets(QStringLiteral(TALVEN_SOURCE_DIR "/tests/persona/lines"));
+    for (const QString& name : sets.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+      QFile file(sets.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) lines << line << line.left(line.size() / 2);
+    }
+    QVERIFY(lines.size() > 400);
+    int found = 0;
+    for (const QString& line : lines) {
+      const EntryWords e = read_entry(line, b, QStringLiteral("Маша"));
+      for (const qint32 threshold : {0, 50, 75, 100}) {
+        const qsizetype want = in_order(e, threshold);
+        QCOMPARE(find_fitting(b, e, threshold), want);
+        found += want >= 0 ? 1 : 0;
+      }
+    }
+    QVERIFY(found > lines.size() / 2);
   }
 
   void accepting_gathers_the_stored_replies() {

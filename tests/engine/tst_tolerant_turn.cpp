@@ -120,6 +120,13 @@ class TolerantTurnTest : public QObject {
     QCOMPARE(f.bases.phrase_reads(), 2);
     QCOMPARE(look().replies(0), QStringLiteral("Чудесно!2"));
     QCOMPARE(f.bases.phrase_reads(), 2);
+    // Written just now, the file's version cannot be told apart: it is read
+    // again at every look, but the same bytes keep the copy and its indexes.
+    f.persona.write_lines(paths::base(1), kBase);
+    const PhraseBase fresh = look();
+    QVERIFY(!f.bases.phrases_current(f.persona.root()));
+    QVERIFY(look().same_copy(fresh));
+    QCOMPARE(f.bases.phrase_reads(), 3);
   }
 
   void damaged_and_empty_bases_data() {
