@@ -9,6 +9,7 @@
 
 #include "common/clock.h"
 #include "engine/context.h"
+#include "training/lesson_undo.h"
 
 namespace talven {
 
@@ -25,7 +26,7 @@ quint32 next_pulse_colour(quint32 colour);
 
 class DialogueShell {
  public:
-  explicit DialogueShell(Context& ctx) : ctx_(ctx) {}
+  explicit DialogueShell(Context& ctx) : ctx_(ctx), lessons_(ctx.root) {}
 
   // Timer4: settings, display mode, empty log, every used mark cleared; the
   // window loads the background picture afresh after it.
@@ -45,6 +46,12 @@ class DialogueShell {
   // hand-over file is written and the training window is to be shown; the
   // main window is then disabled.
   bool TeachLine(int line);
+  // The same road for a line from elsewhere (what the persona missed, the
+  // line an answer is explained for): `code` as a transcript line's, `text`
+  // without the speaker's prefix.
+  bool TeachText(const QString& code, const QString& text);
+  // The last lesson of this run, which "Отменить последний урок" takes back.
+  LessonUndo& lessons() { return lessons_; }
 
   // Around every child window.
   void ChildOpening() { ctx_.screen.window_enabled = false; }
@@ -58,8 +65,10 @@ class DialogueShell {
 
  private:
   void apply_display_mode(qint32 text_only);
+  bool hand_over(const QString& code, const QString& line);
 
   Context& ctx_;
+  LessonUndo lessons_;
   Layout layout_ = Layout::Normal;
   quint32 pulse_colour_ = kPulseColours[0];
 };

@@ -120,6 +120,19 @@ void TrainingWindow::changeEvent(QEvent* event) {
 }
 
 void TrainingWindow::closeEvent(QCloseEvent* event) {
+  // What was taught works in the next turn. A failure keeps the window open
+  // once, so that the person reads it.
+  if (!close_failure_said_) {
+    const QStringList failed = workflow_.Close();
+    if (!failed.isEmpty()) {
+      close_failure_said_ = true;
+      show_messages(failed + QStringList{QStringLiteral(
+                                 "Окно можно закрыть ещё раз; выученное заработает после кнопки «Начать анализ».")});
+      event->ignore();
+      return;
+    }
+  }
+  close_failure_said_ = false;
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   open_ = false;

@@ -31,6 +31,8 @@ class TrainingWindow : public QWidget {
 
   // Shows messages to the person without blocking the window.
   void show_messages(const QStringList& messages);
+  // Where every change to the training base keeps the base as it was, to be undone.
+  void set_lesson_undo(LessonUndo* undo) { workflow_.set_lesson_undo(undo); }
 
  signals:
   void closed();
@@ -56,6 +58,8 @@ class TrainingWindow : public QWidget {
   TeachingWorkflow workflow_;
   training_ui::TrainingControls controls_;
   bool open_ = false;
+  // The analysis on closing failed and was said: the next close closes.
+  bool close_failure_said_ = false;
 };
 
 }  // namespace talven
