@@ -158,7 +158,8 @@ bool record_missed(const QString& root, const QString& text, int mood, const QDa
     same->text = typed;
     same->mood = is_mood(mood) ? mood : 1;
   } else {
-    lines.append({typed, 1, at, is_mood(mood) ? mood : 1});
+    // In front: of lines typed in the same second, the newest comes first.
+    lines.prepend({typed, 1, at, is_mood(mood) ? mood : 1});
   }
   keep_limit(lines);
   order(lines);
