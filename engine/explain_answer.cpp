@@ -14,45 +14,29 @@ QString where(const TraceSource& source) {
   return source.line > 0 ? QStringLiteral("%1, строка %2").arg(source.file, QString::number(source.line)) : source.file;
 }
 
-// How each pass compares the line with a taught phrase, as a whole sentence.
-QString pass_detail(int pass) {
+// Where the pass found the phrase, and what it did to the replies' moods.
+QString pass_detail(int pass, const QString& phrase) {
+  const QString q = quoted(phrase);
+  const QString drawn = QStringLiteral(", поэтому настроения её ответов, кроме последнего, вытянуты наугад");
   switch (pass) {
-    case 1: return QStringLiteral("выученная фраза стоит в твоей реплике точно, буква в букву");
-    case 2: return QStringLiteral("твоя реплика точно, буква в букву, стоит в выученной фразе");
+    case 1:
     case 3:
-      return QStringLiteral("выученная фраза стоит в твоей реплике, если не смотреть на большие и маленькие буквы");
+    case 5: return QStringLiteral("Выученная фраза %1 стоит в твоей реплике.").arg(q);
+    case 2:
     case 4:
-      return QStringLiteral("твоя реплика стоит в выученной фразе, если не смотреть на большие и маленькие буквы");
-    case 5:
-      return QStringLiteral(
-          "выученная фраза стоит в твоей реплике, если не смотреть на регистр букв и на точку, "
-          "многоточие или восклицательный знак в конце");
-    case 6:
-      return QStringLiteral(
-          "твоя реплика стоит в выученной фразе, если не смотреть на регистр букв и на точку, "
-          "многоточие или восклицательный знак в конце");
+    case 6: return QStringLiteral("Твоя реплика стоит в выученной фразе %1.").arg(q);
     case 7:
-      return QStringLiteral(
-          "твоя реплика стоит во фразе, выученной для другого настроения, поэтому настроения "
-          "её ответов, кроме последнего, вытянуты наугад");
+      return QStringLiteral("Твоя реплика стоит во фразе %1, выученной для другого настроения").arg(q) + drawn + u'.';
     case 8:
-      return QStringLiteral(
-          "фраза, выученная для другого настроения, стоит в твоей реплике, поэтому настроения "
-          "её ответов, кроме последнего, вытянуты наугад");
-    case 9:
-      return QStringLiteral(
-          "в твоей реплике те же слова, что во фразе со свободным порядком слов, пусть и в "
-          "другом порядке");
-    case 10:
-      return QStringLiteral(
-          "у твоей реплики достаточно общих слов с фразой, выученной для другого настроения, "
-          "поэтому настроения её ответов, кроме последнего, вытянуты наугад");
-    case 11:
-      return QStringLiteral("в отрывке твоей длинной реплики те же слова, что во фразе со свободным порядком слов");
-    case 12:
-      return QStringLiteral(
-          "у отрывка твоей длинной реплики достаточно общих слов с фразой, выученной для "
-          "другого настроения, поэтому настроения её ответов, кроме последнего, вытянуты наугад");
+      return QStringLiteral("Фраза %1, выученная для другого настроения, стоит в твоей реплике").arg(q) + drawn + u'.';
+    case kPassW1:
+    case kPassW1 + 2:
+      return QStringLiteral("Порядок слов во фразе %1 свободный, и слова у неё с твоей репликой те же.").arg(q);
+    case kPassW1 + 1:
+    case kPassW1 + 3:
+      return QStringLiteral("Фраза %1 выучена для другого настроения, но общих слов с твоей репликой у неё достаточно")
+                 .arg(q) +
+             drawn + u'.';
     default: return {};
   }
 }
@@ -135,9 +119,10 @@ QString taught_how(const AnswerTrace& t) {
             "смыслу: %1. Так подошла выученная фраза %2.")
             .arg(tolerant_detail(t), quoted(t.record.phrase));
   } else {
-    s = QStringLiteral("Ответ нашёлся среди выученных фраз, сравнение %1 из двенадцати: %2 — %3.")
-            .arg(QString::number(t.pass), pass_kind(t.pass), pass_detail(t.pass));
-    s += QStringLiteral(" Выученная фраза: %1.").arg(quoted(t.record.phrase));
+    s = QStringLiteral("Ответ нашёлся среди выученных фраз: %1 (сравнение %2 из двенадцати). %3")
+            .arg(pass_kind(t.pass), QString::number(t.pass), pass_detail(t.pass, t.record.phrase));
+    // The long line was compared a piece at a time.
+    if (t.pass >= kPassW1 + 2) s += QStringLiteral(" Сравнивался отрывок из одиннадцати слов твоей длинной реплики.");
   }
   if (t.record.chosen > 0 && t.record.words_dropped)
     s += QStringLiteral(

@@ -84,6 +84,8 @@ void MissedWindow::build() {
   lines_->setColumnWidth(1, px(1800));
   set_colour(lines_, QPalette::Base, Qt::white);
   set_colour(lines_, QPalette::Text, Qt::black);
+  set_colour(lines_, QPalette::Highlight, QColor(0, 0, 128));
+  set_colour(lines_, QPalette::HighlightedText, Qt::white);
   connect(lines_, &QTreeWidget::itemDoubleClicked, this, &MissedWindow::Teach);
 
   status_ = label(this, QStringLiteral("Status"), QString(), twips_rect(120, 4560, 7560, 555));

@@ -76,6 +76,8 @@ void WhyWindow::build() {
     name_control(replies, QStringLiteral("Replies"), QStringLiteral("Ответы выученной фразы"));
     set_colour(replies, QPalette::Base, Qt::white);
     set_colour(replies, QPalette::Text, Qt::black);
+    set_colour(replies, QPalette::Highlight, QColor(0, 0, 128));
+    set_colour(replies, QPalette::HighlightedText, Qt::white);
     for (int i = 0; i < e.replies.size(); ++i) {
       const bool said = i == e.chosen;
       auto* item = new QListWidgetItem((said ? QStringLiteral("► ") : QStringLiteral("    ")) + e.replies.at(i));
@@ -90,8 +92,7 @@ void WhyWindow::build() {
       replies->addItem(item);
     }
     if (e.chosen >= 0) replies->setCurrentRow(e.chosen);
-    const int rows = std::clamp(static_cast<int>(e.replies.size()), 1, 6);
-    replies->setFixedHeight(replies->sizeHintForRow(0) * rows + 2 * replies->frameWidth() + 4);
+    replies_ = replies;
     layout->addWidget(replies);
   }
 
@@ -121,6 +122,14 @@ void WhyWindow::build() {
   });
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
   use_classic_style(this);
+  if (replies_) {
+    // All the replies at once, up to six; more scroll.
+    const int rows = std::clamp(replies_->count(), 1, 6);
+    int height = 2 * replies_->frameWidth();
+    for (int i = 0; i < rows; ++i) height += replies_->sizeHintForRow(i);
+    replies_->setFixedHeight(height + 2);
+    if (replies_->count() <= rows) replies_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   adjustSize();
   setFixedHeight(sizeHint().height());
   (e.teachable ? static_cast<QWidget*>(teach_) : close_button)->setFocus();

@@ -42,6 +42,7 @@ class WhyWindow : public ChildWindow {
   const AnswerTrace trace_;
   const Explanation explanation_;
   QPushButton* teach_ = nullptr;
+  QListWidget* replies_ = nullptr;
 };
 
 }  // namespace talven

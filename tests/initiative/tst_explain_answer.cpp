@@ -50,8 +50,9 @@ class ExplainAnswerTest : public QObject {
     const Explanation e = f.turn(QStringLiteral("Как дела"));
     QCOMPARE(e.person_line, QStringLiteral("Как дела"));
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил: «Хорошо!»."));
-    contains(e.how, QStringLiteral("сравнение 1 из двенадцати: точно та же фраза"));
-    contains(e.how, QStringLiteral("буква в букву"));
+    contains(e.how,
+             QStringLiteral("Ответ нашёлся среди выученных фраз: точно та же фраза (сравнение 1 из двенадцати)"));
+    contains(e.how, QStringLiteral("Выученная фраза «Как дела» стоит в твоей реплике."));
     QCOMPARE(e.phrase, QStringLiteral("Как дела"));
     QCOMPARE(e.replies, (QStringList{"Хорошо! — Радость", "Плохо — Грусть и печаль"}));
     QCOMPARE(e.chosen, 0);
@@ -72,7 +73,8 @@ class ExplainAnswerTest : public QObject {
     f.repeat(0.0, 9);
     f.reply_draws();
     const Explanation e = f.turn(QStringLiteral("как дела"));
-    contains(e.how, QStringLiteral("сравнение 9 из двенадцати: те же слова в любом порядке"));
+    contains(e.how, QStringLiteral("те же слова в любом порядке (сравнение 9 из двенадцати)"));
+    contains(e.how, QStringLiteral("Порядок слов во фразе «дела как» свободный"));
     QCOMPARE(e.phrase, QStringLiteral("дела как"));
     QCOMPARE(explanation_line(f.trace), QStringLiteral("выученная фраза «дела как» (те же слова в любом порядке)"));
   }

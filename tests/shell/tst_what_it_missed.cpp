@@ -189,6 +189,55 @@ class WhatItMissedTest : public QObject {
     QVERIFY(d.persona.lines(paths::base(1)).contains(QStringLiteral("101как дела||Потихоньку.1|Хорошо!1|Отлично!1")));
   }
 
+  void each_kind_of_answer_explained_data() {
+    QTest::addColumn<QString>("line");  // "" for silence
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("the exact phrase") << "Как дела?"
+                                      << "точно та же фраза (сравнение 1 из двенадцати)"
+                                      << "Как дела?";
+    QTest::newRow("the words in any order") << "дела у тебя как"
+                                            << "те же слова в любом порядке (сравнение 9 из двенадцати)"
+                                            << "как тебя у дела";
+    QTest::newRow("the tolerant search") << "харашо"
+                                         << "прочитал «харашо» как «хорошо»"
+                                         << "хорошо";
+    QTest::newRow("a stock answer") << "кракозябра"
+                                    << "Ни одна выученная фраза не подошла"
+                                    << "";
+    QTest::newRow("an idle remark") << ""
+                                    << "Пока ты молчишь, TALVEN сам заговорил"
+                                    << "";
+  }
+  void each_kind_of_answer_explained() {
+    QFETCH(QString, line);
+    QFETCH(QString, how);
+    QFETCH(QString, phrase);
+    Desk d;
+    QStringList base = {QStringLiteral("101Как дела?||Хорошо!1"), QStringLiteral("001как тебя у дела||Нормально1"),
+                        QStringLiteral("101хорошо||Вот и славно.1")};
+    for (int m = 1; m <= 8; ++m) base << QStringLiteral("11%1Споём, %1?||Давай1").arg(m);
+    d.persona.write_lines(paths::base(0), base);
+    AnalyseVocabulary(d.persona.root(), {}, nullptr);
+    if (line.isEmpty()) {
+      d.say(QStringLiteral("кракозябра"));  // the persona wants to talk after a turn
+      d.window->tick(TimerId::Timer5);
+    } else {
+      d.say(line);
+    }
+    d.action(QStringLiteral("why"))->trigger();
+    auto* why = d.child<WhyWindow>();
+    QVERIFY(why);
+    const QString shown = why->findChild<QLabel*>(QStringLiteral("How"))->text();
+    QVERIFY2(shown.contains(how), qPrintable(shown));
+    auto* replies = why->findChild<QListWidget*>(QStringLiteral("Replies"));
+    QCOMPARE(replies != nullptr, !phrase.isEmpty());
+    if (replies)
+      QCOMPARE(why->findChild<QLabel*>(QStringLiteral("RepliesCaption"))->text(),
+               QStringLiteral("Все ответы выученной фразы «%1»").arg(phrase));
+    QVERIFY(why->findChild<QLabel*>(QStringLiteral("Mood"))->text().contains(QStringLiteral("Выпало")));
+  }
+
   void a_remark_has_no_line_to_teach() {
     Desk d;
     d.persona.write_lines(paths::base(2), {QStringLiteral("Привет, _name_!1")});
