@@ -8,6 +8,7 @@
 #include "engine/missed_lines.h"
 #include "engine/persona_fixture.h"
 #include "engine/take_turn.h"
+#include "engine/taught_check.h"
 #include "support/temp_persona.h"
 
 using namespace talven;
@@ -163,6 +164,21 @@ class MissedLinesTest : public QObject {
     QCOMPARE(f.random.remaining(), 0);
     QCOMPARE(trace.found_by, FoundBy::Pass);
     QVERIFY(read_missed_lines(f.persona.root(), nullptr).isEmpty());
+  }
+
+  // Asked when the list opens, with no conversation and none of its draws.
+  void lines_a_taught_phrase_answers_now() {
+    PersonaFixture f;
+    f.character({.threshold = 100});
+    f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Хорошо!2"), QStringLiteral("101хорошо||Да1")});
+    const QList<MissedLine> lines = {{QStringLiteral("как дела"), 1, kMorning, 1},
+                                     {QStringLiteral("харашо"), 1, kMorning, 1},
+                                     {QStringLiteral("кракозябра"), 1, kMorning, 1}};
+    QCOMPARE(answered_lines(f.persona.root(), lines), (QStringList{"как дела", "харашо"}));
+    f.persona.write_lines(paths::kOptions, {number_item_text(0)});
+    QCOMPARE(answered_lines(f.persona.root(), lines), QStringList{"как дела"});
+    QCOMPARE(answered_lines(f.persona.root(), lines, [] { return true; }), QStringList());
+    QCOMPARE(f.random.drawn(), 0);
   }
 
   void without_a_clock_a_turn_notes_nothing() {
