@@ -4,31 +4,12 @@
 #include <QTest>
 
 #include "engine/explain_answer.h"
-#include "engine/persona_fixture.h"
-#include "engine/take_turn.h"
-#include "initiative/remarks.h"
+#include "trace_scenarios.h"
 
 using namespace talven;
 using namespace talven::testing;
 
 namespace {
-
-struct Explained : PersonaFixture {
-  AnswerTrace trace;
-  Explained() { ctx.trace = &trace; }
-
-  // The slot, the eligible reply, h; then the prefix and suffix chances and the silence timer.
-  void reply_draws() {
-    draws({0.5, 0.0, 0.5, 0.5, 0.5});
-    pick(0, 8000);
-  }
-  Explanation turn(const QString& entry) {
-    screen.text1 = entry;
-    OnSmiley(ctx, 1);
-    if (random.remaining() != 0) qFatal("draws left over");
-    return explain(trace);
-  }
-};
 
 void contains(const QString& text, const QString& part) {
   QVERIFY2(text.contains(part), qPrintable(QStringLiteral("«%1» lacks «%2»").arg(text, part)));
@@ -41,13 +22,9 @@ class ExplainAnswerTest : public QObject {
 
  private slots:
   void the_exact_phrase() {
-    Explained f;
-    f.character({.threshold = 100});
-    f.dominant_slot(3);
-    f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Хорошо!2|Плохо8")});
-    f.draws({0.0});
-    f.reply_draws();
-    const Explanation e = f.turn(QStringLiteral("Как дела"));
+    TraceFixture f;
+    exact_phrase(f);
+    const Explanation e = explain(f.trace);
     QCOMPARE(e.person_line, QStringLiteral("Как дела"));
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил: «Хорошо!»."));
     contains(e.how,
@@ -66,13 +43,9 @@ class ExplainAnswerTest : public QObject {
   }
 
   void the_words_in_any_order() {
-    Explained f;
-    f.character({.threshold = 100});
-    f.dominant_slot(2);
-    f.persona.write_lines(paths::base(1), {QStringLiteral("001дела как||Нормально1")});
-    f.repeat(0.0, 9);
-    f.reply_draws();
-    const Explanation e = f.turn(QStringLiteral("как дела"));
+    TraceFixture f;
+    word_set(f);
+    const Explanation e = explain(f.trace);
     contains(e.how, QStringLiteral("те же слова в любом порядке (сравнение 9 из двенадцати)"));
     contains(e.how, QStringLiteral("Порядок слов во фразе «дела как» свободный"));
     QCOMPARE(e.phrase, QStringLiteral("дела как"));
@@ -80,13 +53,9 @@ class ExplainAnswerTest : public QObject {
   }
 
   void the_tolerant_search_says_what_it_read() {
-    Explained f;
-    f.character({.threshold = 75});
-    f.dominant_slot(3);
-    f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Отлично!2")});
-    f.repeat(kShut, 10);
-    f.reply_draws();
-    const Explanation e = f.turn(QStringLiteral("Ну харашо!"));
+    TraceFixture f;
+    tolerant_reading(f);
+    const Explanation e = explain(f.trace);
     contains(e.how, QStringLiteral("понял тебя по смыслу"));
     contains(e.how, QStringLiteral("прочитал «харашо» как «хорошо» (похоже на опечатку)"));
     contains(e.how, QStringLiteral("пропустил слово «ну»"));
@@ -96,16 +65,9 @@ class ExplainAnswerTest : public QObject {
   }
 
   void a_stock_answer_of_its_mood() {
-    Explained f;
-    f.character({.prefix = 100, .suffix = 100});
-    f.dominant_slot(2);
-    f.persona.write_lines(paths::base(4), {QStringLiteral("Ну")});
-    f.persona.write_lines(paths::base(5), {QStringLiteral("вот.")});
-    f.persona.write_lines(paths::base(6), {QStringLiteral("Ура!2"), QStringLiteral("Понятно.1")});
-    f.repeat(kShut, 8);
-    f.draws({0.9, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
-    f.pick(0, 8000);
-    const Explanation e = f.turn(QStringLiteral("Привет"));
+    TraceFixture f;
+    stock_with_prefix_and_suffix(f);
+    const Explanation e = explain(f.trace);
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил: «Ну Понятно. вот.»."));
     contains(e.how, QStringLiteral("Ни одна выученная фраза не подошла, поэтому TALVEN взял запасной ответ настроения "
                                    "«Нормально» (Person/base6.tv3, строка 2)"));
@@ -116,23 +78,18 @@ class ExplainAnswerTest : public QObject {
   }
 
   void a_taught_reply_given_up_for_the_face() {
-    Explained f;
-    f.character({.threshold = 100, .talk = 0});
-    f.dominant_slot(3);
-    f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Хорошо!2")});
-    f.draws({0.0, 0.5, 0.0, 0.5});
-    f.pick(0, 8000);
-    const Explanation e = f.turn(QStringLiteral("Как дела"));
+    TraceFixture f;
+    words_given_up(f);
+    const Explanation e = explain(f.trace);
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил без слов, только лицом: «Радость»."));
     contains(e.how, QStringLiteral("выбрал ответ «Хорошо!», но решил промолчать"));
     QCOMPARE(e.chosen, 0);
   }
 
   void the_line_after_the_greeting() {
-    Explained f;
-    f.state.transcript_lines[1] = QStringLiteral("TALVEN:  Привет!");
-    f.pick(0, 8000);
-    const Explanation e = f.turn(QStringLiteral("Здравствуй"));
+    TraceFixture f;
+    opening_exchange(f);
+    const Explanation e = explain(f.trace);
     contains(e.answer, QStringLiteral("выслушал"));
     contains(e.how, QStringLiteral("первая реплика после приветствия"));
     QCOMPARE(e.slot_drawn, 0);
@@ -140,13 +97,8 @@ class ExplainAnswerTest : public QObject {
   }
 
   void an_idle_remark_from_its_base() {
-    Explained f;
-    f.dominant_slot(3);
-    f.state.current_talk_chance = 100;
-    f.persona.write_lines(paths::base(3), {QStringLiteral("101Ну?||Да1"), QStringLiteral("112Скучаешь?||Нет1")});
-    f.draws({0.5, 0.0, 0.0, 0.0});
-    f.pick(0, 8000);
-    IdleRemark(f.ctx);
+    TraceFixture f;
+    idle_remark(f);
     const Explanation e = explain(f.trace);
     QVERIFY(e.person_line.isEmpty());
     QVERIFY(!e.teachable);
@@ -160,21 +112,16 @@ class ExplainAnswerTest : public QObject {
 
   // A remark that shows nothing leaves the record of the persona's last line.
   void the_last_line_outlives_a_silent_remark() {
-    Explained f;
+    TraceFixture f;
     AnswerTrace last;
     f.ctx.last_line = &last;
-    f.dominant_slot(3);
-    f.state.current_talk_chance = 100;
-    f.persona.write_lines(paths::base(3), {QStringLiteral("112Скучаешь?||Нет1")});
-    f.draws({0.5, 0.0, 0.0, 0.0});
-    f.pick(0, 8000);
-    IdleRemark(f.ctx);
+    idle_remark(f);
     QCOMPARE(last.said, QStringLiteral("Скучаешь?"));
     f.settings(1, QStringLiteral("Маша"));  // text only: a remark not said shows no face either
     f.state.current_talk_chance = 0;
     f.draws({0.5, 0.0, 0.5});
     f.pick(0, 8000);
-    IdleRemark(f.ctx);
+    f.remark();
     QCOMPARE(f.trace.shown, Shown::Nothing);
     QCOMPARE(last.said, QStringLiteral("Скучаешь?"));
   }
