@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const double read = best_ms([&] { read_missed_lines(root, nullptr); });
   int answered = 0;
   const double check = best_ms([&] {
-    TaughtCheck taught(root, nullptr);
+    TaughtCheck taught(TaughtCheck::read(root, nullptr));
     answered = 0;
     for (const MissedLine& m : read_missed_lines(root, nullptr)) answered += taught.answers(m.text, m.mood) ? 1 : 0;
   });

@@ -19,8 +19,10 @@
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_search.h"
+#include "support/recording_timers.h"
 
 using namespace talven;
+using talven::testing::RecordingTimers;
 
 namespace {
 
@@ -69,7 +71,7 @@ QStringList generated_base(QRandomGenerator& g) {
 void write_lines(const QString& path, const QStringList& lines) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
-  if (!write_file(path, writer.bytes())) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!replace_file(path, writer.bytes(), nullptr)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // An old modification time, so the file's version is trusted and kept.

@@ -36,4 +36,8 @@ struct Context {
   AnswerTrace* last_line = nullptr;
 };
 
+// text_only and user_name afresh from the settings file, as every handler
+// that shows or says something starts.
+void refresh_settings(Context& ctx);
+
 }  // namespace talven

@@ -74,17 +74,12 @@ void keep_limit(QList<MissedLine>& lines) {
   lines.resize(kMissedLimit);
 }
 
-bool store(const QString& root, const QList<MissedLine>& lines, Problems* problems) {
-  QString error;
-  if (!replace_file(file_path(root), missed_lines_bytes(lines), &error)) {
-    report(problems, unwritable_file_message(paths::kMissed, error));
-    return false;
-  }
-  return true;
+bool store(const QString& root, const QList<MissedLine>& lines, Problems* problems, Said said) {
+  return report_write(replace_file(file_path(root), missed_lines_bytes(lines)), root, problems, said);
 }
 
-bool lock(const EditLock& held, Problems* problems) {
-  if (!held.held()) report(problems, unwritable_file_message(paths::kMissed, EditLock::busy_text()));
+bool lock(const EditLock& held, Problems* problems, Said said) {
+  if (!held.held()) report(problems, unwritable_file_message(paths::kMissed, EditLock::busy_text()), said);
   return held.held();
 }
 
@@ -144,8 +139,9 @@ QByteArray missed_lines_bytes(const QList<MissedLine>& lines) {
 bool record_missed(const QString& root, const QString& text, int mood, const QDateTime& when, Problems* problems) {
   const QString typed = trim_blanks(text);
   if (!missable(typed) || !when.isValid()) return false;
+  // The turn's own step, at every miss: a failure is said once, then summed up.
   const EditLock held(file_path(root));
-  if (!lock(held, problems)) return false;
+  if (!lock(held, problems, Said::Summed)) return false;
   QList<MissedLine> lines = read_missed_lines(root, problems);
   const QString key = missed_key(typed);
   const auto same =
@@ -163,10 +159,10 @@ bool record_missed(const QString& root, const QString& text, int mood, const QDa
   }
   keep_limit(lines);
   order(lines);
-  return store(root, lines, problems);
+  return store(root, lines, problems, Said::Summed);
 }
 
-bool forget_missed(const QString& root, const QStringList& texts, Problems* problems) {
+bool forget_missed(const QString& root, const QStringList& texts, Problems* problems, Said said) {
   QSet<QString> keys;
   for (const QString& t : texts) keys.insert(missed_key(t));
   const auto listed = [&keys](const MissedLine& m) { return keys.contains(missed_key(m.text)); };
@@ -174,17 +170,17 @@ bool forget_missed(const QString& root, const QStringList& texts, Problems* prob
   const QList<MissedLine> now = read_missed_lines(root, nullptr);
   if (std::none_of(now.begin(), now.end(), listed)) return true;
   const EditLock held(file_path(root));
-  if (!lock(held, problems)) return false;
+  if (!lock(held, problems, said)) return false;
   QList<MissedLine> lines = read_missed_lines(root, problems);
   if (lines.removeIf(listed) == 0) return true;
-  return store(root, lines, problems);
+  return store(root, lines, problems, said);
 }
 
 void note_turn(const QString& root, const AnswerTrace& trace, const QDateTime& when, Problems* problems) {
   if (trace.kind != TraceKind::Answer || trace.person_line.isEmpty()) return;
   switch (trace.found_by) {
     case FoundBy::Pass:
-    case FoundBy::Tolerant: forget_missed(root, {trace.person_line}, problems); return;
+    case FoundBy::Tolerant: forget_missed(root, {trace.person_line}, problems, Said::Summed); return;
     case FoundBy::Stock: record_missed(root, trace.person_line, trace.person_mood, when, problems); return;
     case FoundBy::Nothing:
     case FoundBy::Remark: return;

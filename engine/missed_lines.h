@@ -47,8 +47,9 @@ QByteArray missed_lines_bytes(const QList<MissedLine>& lines);
 // The line typed once more at `when`: counted, or added with count 1; the
 // least recent lines go beyond the limit. A line that is not missable is left out.
 bool record_missed(const QString& root, const QString& text, int mood, const QDateTime& when, Problems* problems);
-// Takes the lines with these texts' keys off the list; nothing to take changes nothing.
-bool forget_missed(const QString& root, const QStringList& texts, Problems* problems);
+// Takes the lines with these texts' keys off the list; nothing to take changes
+// nothing. A failure is reported as `said`: every time when the person asked.
+bool forget_missed(const QString& root, const QStringList& texts, Problems* problems, Said said);
 
 // After a turn: a line the persona answered without a taught reply goes on
 // the list, one it answered with a taught phrase leaves it.

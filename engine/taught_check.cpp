@@ -1,6 +1,8 @@
 #include "engine/taught_check.h"
 
+#include "common/line_file.h"
 #include "common/options_file.h"
+#include "common/paths.h"
 #include "common/random.h"
 #include "common/settings_file.h"
 #include "emotion/character_file.h"
@@ -17,13 +19,19 @@ class OpenGates final : public Random {
 
 }  // namespace
 
-TaughtCheck::TaughtCheck(const QString& root, Problems* problems, TolerantCache* cache) : base_(root, problems) {
-  apply_character(state_, load_character_file(root, problems));
-  state_.user_name = read_settings(root, problems).user_name;
-  if (read_options(root, problems).understand_typos) {
-    TolerantCache own;
-    tolerant_ = (cache ? *cache : own).get(base_);
-  }
+TaughtCheck::Basis TaughtCheck::read(const QString& root, Problems* problems) {
+  Basis basis;
+  basis.phrase_base = read_text_lines(root, paths::base(1), problems);
+  basis.match_threshold = load_character_file(root, problems).match_threshold;
+  basis.user_name = read_settings(root, problems).user_name;
+  basis.understand_typos = read_options(root, problems).understand_typos;
+  return basis;
+}
+
+TaughtCheck::TaughtCheck(const Basis& basis) : base_(PhraseBase::from_lines(basis.phrase_base)) {
+  state_.match_threshold = basis.match_threshold;
+  state_.user_name = basis.user_name;
+  if (basis.understand_typos) tolerant_ = std::make_shared<const TolerantBase>(base_.records());
 }
 
 bool TaughtCheck::answers(const QString& line, int mood) {
@@ -37,10 +45,11 @@ bool TaughtCheck::answers(const QString& line, int mood) {
   return tolerant_ && TolerantSearch(state_, line, *tolerant_).has_value();
 }
 
-QStringList answered_lines(const QString& root, const QList<MissedLine>& lines, const std::function<bool()>& stop) {
+QStringList answered_lines(const TaughtCheck::Basis& basis, const QList<MissedLine>& lines,
+                           const std::function<bool()>& stop) {
   QStringList answered;
   if (lines.isEmpty()) return answered;
-  TaughtCheck taught(root, nullptr);
+  TaughtCheck taught(basis);
   for (const MissedLine& m : lines) {
     if (stop && stop()) break;
     if (taught.answers(m.text, m.mood)) answered << m.text;

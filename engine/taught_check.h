@@ -18,9 +18,19 @@ namespace talven {
 
 class TaughtCheck {
  public:
-  // Reads the phrase base, the character file (the threshold), the settings
-  // (the name) and the switches once. `cache` keeps the normalised base; null: made here.
-  TaughtCheck(const QString& root, Problems* problems, TolerantCache* cache = nullptr);
+  // What the check takes from the files: the phrase base, the threshold of
+  // the character file, the person's name, the switch. Read on the caller's
+  // thread, as the reads of the derived bases take the directory's lock.
+  struct Basis {
+    QStringList phrase_base;
+    qint32 match_threshold = 0;
+    QString user_name;
+    bool understand_typos = true;
+  };
+  static Basis read(const QString& root, Problems* problems);
+
+  // Touches no file, so it may be made and asked on a thread of its own.
+  explicit TaughtCheck(const Basis& basis);
 
   // The person says `line` in `mood`.
   bool answers(const QString& line, int mood);
@@ -31,9 +41,9 @@ class TaughtCheck {
   std::shared_ptr<const TolerantBase> tolerant_;  // null when the switch is off
 };
 
-// The texts of the lines the persona now answers with a taught phrase. Safe to
-// run in a thread of its own: it shares nothing and reports nothing; `stop`
-// asked between lines ends it early.
-QStringList answered_lines(const QString& root, const QList<MissedLine>& lines, const std::function<bool()>& stop = {});
+// The texts of the lines the persona now answers with a taught phrase;
+// `stop`, asked between lines, ends it early.
+QStringList answered_lines(const TaughtCheck::Basis& basis, const QList<MissedLine>& lines,
+                           const std::function<bool()>& stop = {});
 
 }  // namespace talven

@@ -1,8 +1,10 @@
 #include "shell/dialogue_shell.h"
 
 #include "common/dialogue_log.h"
+#include "common/edit_lock.h"
 #include "common/handover_file.h"
 #include "common/options_file.h"
+#include "common/paths.h"
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
 #include "engine/transcript.h"
@@ -33,9 +35,7 @@ void DialogueShell::SetUnderstandTypos(bool on) { write_options(ctx_.root, Optio
 
 void DialogueShell::StartUp() {
   DialogueState& st = ctx_.state;
-  const Settings settings = read_settings(ctx_.root, ctx_.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  refresh_settings(ctx_);
   apply_display_mode(st.text_only);
   clear_dialogue_log(ctx_.root, ctx_.problems);
   ctx_.timers.disable(TimerId::Timer4);
@@ -52,13 +52,17 @@ void DialogueShell::MoodTick(const Clock& clock) {
 
 void DialogueShell::ToggleDisplayMode() {
   DialogueState& st = ctx_.state;
-  const Settings settings = read_settings(ctx_.root, ctx_.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  // A read-modify-write: the name school or a second window saves meanwhile is kept.
+  const EditLock lock(paths::in(ctx_.root, paths::kSettings));
+  if (!lock.held()) {
+    report(ctx_.problems, unwritable_file_message(paths::kSettings, EditLock::busy_text()), Said::EveryTime);
+    return;
+  }
+  refresh_settings(ctx_);
   if (st.text_only != 0 && st.text_only != 1) return;
   const qint32 next = st.text_only == 0 ? 1 : 0;
-  apply_display_mode(next);
-  write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems);
+  // The window shows no mode the file does not hold.
+  if (write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems)) apply_display_mode(next);
 }
 
 void DialogueShell::NewDialogue() {

@@ -5,7 +5,7 @@
 
 namespace talven {
 
-void MissedList::Reload() { lines_ = read_missed_lines(root_, &problems_); }
+void MissedList::Reload() { lines_ = read_missed_lines(root_, problems_); }
 
 const MissedLine* MissedList::line(int row) const {
   return row >= 0 && row < lines_.size() ? &lines_.at(row) : nullptr;
@@ -13,19 +13,17 @@ const MissedLine* MissedList::line(int row) const {
 
 void MissedList::LeaveAnswered(const QStringList& texts) {
   if (texts.isEmpty()) return;
-  forget_missed(root_, texts, &problems_);
+  forget_missed(root_, texts, problems_, Said::Summed);
   Reload();
 }
 
-bool MissedList::Forget(int row) {
+QString MissedList::Forget(int row) {
   const MissedLine* m = line(row);
-  if (!m) return false;
-  // Said every time: the person asked for it.
+  if (!m) return {};
   Problems failure;
-  const bool ok = forget_missed(root_, {m->text}, &failure);
-  for (const QString& message : failure.take_new()) problems_.report(message);
+  const bool ok = forget_missed(root_, {m->text}, &failure, Said::EveryTime);
   Reload();
-  return ok;
+  return ok ? QString() : QStringLiteral("Фраза не забыта. ") + failure.take_new().join(u' ');
 }
 
 std::optional<Handover> MissedList::Lesson(int row) const {

@@ -18,15 +18,17 @@ namespace talven {
 
 class MissedList {
  public:
-  MissedList(QString root, LessonUndo& lessons) : root_(std::move(root)), lessons_(lessons) {}
+  // Messages about the files go to `problems` (the main window's).
+  MissedList(QString root, LessonUndo& lessons, Problems* problems)
+      : root_(std::move(root)), lessons_(lessons), problems_(problems) {}
 
   const QList<MissedLine>& lines() const { return lines_; }
   // The file as it is now.
   void Reload();
   // Takes off the list the lines a taught phrase answers now.
   void LeaveAnswered(const QStringList& texts);
-  // "Забыть": false when the file could not be written (said).
-  bool Forget(int row);
+  // "Забыть": what to tell the person, "" when it is done.
+  QString Forget(int row);
   // What the training window is to open with: the line as a phrase of the
   // person's mood, as a clicked transcript line is handed over.
   std::optional<Handover> Lesson(int row) const;
@@ -36,15 +38,12 @@ class MissedList {
   // what to tell the person.
   QString UndoLastLesson();
 
-  // Messages about the files, new since the last call.
-  QStringList take_messages() { return problems_.take_new(); }
-
  private:
   const MissedLine* line(int row) const;
 
   const QString root_;
   LessonUndo& lessons_;
-  Problems problems_;
+  Problems* problems_;
   QList<MissedLine> lines_;
 };
 

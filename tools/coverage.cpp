@@ -24,8 +24,8 @@
 #include "emotion/mood_probabilities.h"
 #include "engine/answer_trace.h"
 #include "engine/take_turn.h"
-#include "engine/timers.h"
 #include "engine/tolerant_search.h"
+#include "shell/qt_timers.h"
 
 using namespace talven;
 
@@ -97,7 +97,7 @@ class Sandbox {
   QString root() const { return dir_->path(); }
   bool valid() const { return dir_->isValid(); }
   void reset() const {
-    write_file(paths::in(root(), paths::kHistory), history_);
+    replace_file(paths::in(root(), paths::kHistory), history_, nullptr);
     QFile::remove(paths::in(root(), paths::kDialogueLog));
   }
 
@@ -182,7 +182,7 @@ class Runner {
     box_.reset();
     DialogueState state;
     ScreenModel screen;
-    RecordingTimers timers;
+    QtTimers timers;  // not live: they keep their state and never fire
     AnswerTrace trace;
     Context ctx{state, screen, timers, random_, box_.root(), &problems_, &trace, &cache_};
     // A moment of the year drawn as well, so the persona's moods vary as they would.
@@ -216,7 +216,7 @@ int write_pairs(const Args& args, const QList<QStringList>& sets) {
     return 0;
   }
   QString error;
-  if (!write_file(args.write_pairs, text, &error)) {
+  if (!replace_file(args.write_pairs, text, &error)) {
     std::fprintf(stderr, "talven-coverage: %s: %s\n", qUtf8Printable(args.write_pairs), qUtf8Printable(error));
     return 1;
   }

@@ -1,8 +1,8 @@
 #include "training/lesson_undo.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
+#include "common/file_store.h"
 #include "common/line_file.h"
 #include "common/paths.h"
 
@@ -11,24 +11,15 @@ namespace {
 
 QByteArray hash_of(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
-bool read_whole(const QString& path, QByteArray* bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  *bytes = file.readAll();
-  return file.error() == QFileDevice::NoError;
-}
+bool read_whole(const QString& path, QByteArray* bytes) { return read_file(path, bytes) == ReadStatus::Read; }
 
 }  // namespace
 
 void LessonUndo::before_change(const QByteArray& before, Problems* problems) {
   available_ = false;
-  QString error;
-  kept_ = replace_file(paths::in(root_, paths::kLessonUndo), before, &error);
-  if (!kept_) {
-    report(problems, unwritable_file_message(paths::kLessonUndo, error));
-    return;
-  }
-  kept_hash_ = hash_of(before);
+  // Part of the lesson the person gives: said every time.
+  kept_ = report_write(replace_file(paths::in(root_, paths::kLessonUndo), before), root_, problems, Said::EveryTime);
+  if (kept_) kept_hash_ = hash_of(before);
 }
 
 void LessonUndo::after_change(const QByteArray& after, bool replaced) {
@@ -42,7 +33,7 @@ LessonUndo::Result LessonUndo::Undo(Problems* problems) {
   const QString base = paths::in(root_, paths::base(0));
   const EditLock lock(base);
   if (!lock.held()) {
-    report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()));
+    report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()), Said::EveryTime);
     return Result::Failed;
   }
   QByteArray now;
@@ -50,14 +41,11 @@ LessonUndo::Result LessonUndo::Undo(Problems* problems) {
   QByteArray kept;
   if (!read_whole(paths::in(root_, paths::kLessonUndo), &kept) || hash_of(kept) != kept_hash_) {
     report(problems,
-           QStringLiteral("Файл %1 изменён или удалён, поэтому урок отменить нельзя.").arg(paths::kLessonUndo));
+           QStringLiteral("Файл %1 изменён или удалён, поэтому урок отменить нельзя.").arg(paths::kLessonUndo),
+           Said::EveryTime);
     return Result::Failed;
   }
-  QString error;
-  if (!replace_file(base, kept, &error)) {
-    report(problems, unwritable_file_message(paths::base(0), error));
-    return Result::Failed;
-  }
+  if (!report_write(replace_file(base, kept), root_, problems, Said::EveryTime)) return Result::Failed;
   available_ = false;
   return Result::Undone;
 }

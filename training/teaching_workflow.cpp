@@ -432,13 +432,14 @@ const TeachingScreen& TeachingWorkflow::RunAnalysis(const std::function<void(dou
 
 QStringList TeachingWorkflow::Close() {
   if (!taught_since_analysis_) return {};
-  // Said every time, also when the same failure was said before.
-  Problems failure;
-  if (AnalyseVocabulary(root_, {}, &failure).ok) {
+  // A failure, and what the person must know of a success (a link replaced), are said every time.
+  const bool ok = AnalyseVocabulary(root_, {}, &problems_).ok;
+  const QStringList said = problems_.take_new();
+  if (ok) {
     taught_since_analysis_ = false;
-    return {};
+    return said;
   }
-  return QStringList{QStringLiteral("Выученное не удалось подготовить к разговору:")} + failure.take_new();
+  return QStringList{QStringLiteral("Выученное не удалось подготовить к разговору:")} + said;
 }
 
 }  // namespace talven

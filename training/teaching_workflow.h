@@ -130,7 +130,8 @@ class TeachingWorkflow {
   // Every change to the base keeps the base as it was here, to be undone; null: nowhere.
   void set_lesson_undo(LessonUndo* undo) { undo_ = undo; }
   // The window closes: what was taught since the last analysis is analysed at
-  // once, so that it works in the next turn. The messages of a failure; none otherwise.
+  // once, so that it works in the next turn. What to say: a failure, or what
+  // the person must know of a success; mostly nothing.
   QStringList Close();
   bool taught_since_analysis() const { return taught_since_analysis_; }
 

@@ -30,7 +30,7 @@ bool load_lines(const QString& root, QStringList* lines, Problems* problems, QBy
 // Each edit reads, changes and replaces the base under this lock, so an edit
 // another program makes at the same time is not overwritten with an old copy.
 bool lock_base(const EditLock& lock, Problems* problems) {
-  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()));
+  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()), Said::EveryTime);
   return lock.held();
 }
 
@@ -42,10 +42,8 @@ bool store_lines(const QString& root, const QStringList& lines, Problems* proble
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
   if (undo) undo->before_change(before, problems);
-  QString error;
-  const bool replaced = replace_file(paths::in(root, paths::base(0)), writer.bytes(), &error);
+  const bool replaced = save_lines(root, paths::base(0), writer, problems, Said::EveryTime);
   if (undo) undo->after_change(writer.bytes(), replaced);
-  if (!replaced) report(problems, unwritable_file_message(paths::base(0), error));
   return replaced;
 }
 
@@ -73,7 +71,9 @@ QString unstorable_reason(const QString& text) {
     if (c == u'\r' || c == u'\n') return QStringLiteral("Фраза или ответ не может содержать перевод строки.");
     if (cp1251_code(c) < 0) {
       const QString shown = c.isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(c);
-      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).").arg(shown);
+      // Escaped: a right-to-left override shown as it is would turn the message around.
+      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).")
+          .arg(shown_text(shown));
     }
   }
   return {};
@@ -83,11 +83,11 @@ namespace {
 
 bool valid_key(const QString& key, Problems* problems) {
   if (key.size() < 4) {
-    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key));
+    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key), Said::EveryTime);
     return false;
   }
   const QString why = unstorable_reason(key);
-  if (!why.isEmpty()) report(problems, why);
+  if (!why.isEmpty()) report(problems, why, Said::EveryTime);
   return why.isEmpty();
 }
 
@@ -95,7 +95,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
   for (const QString& item : items) {
     const QString why = unstorable_reason(item);
     if (!why.isEmpty()) {
-      report(problems, why);
+      report(problems, why, Said::EveryTime);
       return false;
     }
   }
@@ -105,17 +105,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
 }  // namespace
 
 std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
-  QString text;
-  text.reserve(typed.size());
-  for (qsizetype i = 0; i < typed.size(); ++i) {
-    const QChar c = typed.at(i);
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < typed.size() && typed.at(i + 1) == u'\n') ++i;
-      text += QLatin1Char(' ');
-    } else {
-      text += c;
-    }
-  }
+  const QString text = typed_line(typed);
   const QString reason = unstorable_reason(text);
   if (!reason.isEmpty()) {
     if (why) *why = reason;
@@ -210,9 +200,9 @@ bool remove_reply(const QString& root, const QString& key, const QString& item, 
 }
 
 qsizetype count_training_lines(const QString& root) {
-  QFile file(paths::in(root, paths::base(0)));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return count_lines(file.readAll());
+  QByteArray bytes;
+  if (read_file(paths::in(root, paths::base(0)), &bytes) != ReadStatus::Read) return 0;
+  return count_lines(bytes);
 }
 
 }  // namespace talven

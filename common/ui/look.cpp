@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "common/file_store.h"
+
 namespace talven::look {
 
 int px(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
@@ -69,9 +71,19 @@ void name_control(QObject* object, const QString& designer_name, const QString& 
   }
 }
 
-void show_picture(QLabel* label, const QString& file) {
+QPixmap load_picture(const QString& file) {
   QPixmap picture;
-  if (!file.isEmpty() && QFileInfo::exists(file)) picture.load(file);
+  if (file.startsWith(QStringLiteral(":/"))) {
+    picture.load(file);
+    return picture;
+  }
+  QByteArray bytes;
+  if (!file.isEmpty() && read_file(file, &bytes) == ReadStatus::Read) picture.loadFromData(bytes);
+  return picture;
+}
+
+void show_picture(QLabel* label, const QString& file) {
+  const QPixmap picture = load_picture(file);
   if (picture.isNull())
     label->clear();
   else

@@ -353,6 +353,7 @@ void MainWindow::TranscriptClicked(int line) {
 void MainWindow::open_training() {
   auto* training = new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this);
   training->set_lesson_undo(&shell_.lessons());
+  training->set_problems(&problems_);
   show_child(training);
 }
 
@@ -475,9 +476,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::load_background() {
-  QPixmap picture;
-  const QString file = paths::in(root_, paths::kBackground);
-  if (QFileInfo::exists(file)) picture.load(file);
+  const QPixmap picture = load_picture(paths::in(root_, paths::kBackground));
   backdrop_->set_picture(picture);
   if (picture.isNull()) report_unshown_picture(paths::kBackground);
 }

@@ -44,7 +44,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
 }  // namespace
 
 MissedWindow::MissedWindow(const QString& root, LessonUndo& lessons, Problems* problems, QWidget* parent)
-    : ChildWindow(parent), root_(root), problems_(problems), list_(root, lessons) {
+    : ChildWindow(parent), root_(root), list_(root, lessons, problems) {
   build();
 }
 
@@ -122,16 +122,16 @@ void MissedWindow::showEvent(QShowEvent* event) {
   start_check();
 }
 
-// The check reads the bases itself and shares nothing with this thread but
-// the lines it was given and the texts it gives back.
+// The files are read here, under their locks; the check shares nothing with
+// this thread but what was read, the lines and the texts it gives back.
 void MissedWindow::start_check() {
   const QList<MissedLine> lines = list_.lines();
   if (lines.isEmpty()) return;
   draw(QStringLiteral("Смотрю, на какие из этих фраз TALVEN уже умеет отвечать…"));
-  const QString root = root_;
-  check_ = QThread::create([this, root, lines] {
+  const TaughtCheck::Basis basis = TaughtCheck::read(root_, nullptr);
+  check_ = QThread::create([this, basis, lines] {
     QThread* self = QThread::currentThread();
-    answered_ = answered_lines(root, lines, [self] { return self->isInterruptionRequested(); });
+    answered_ = answered_lines(basis, lines, [self] { return self->isInterruptionRequested(); });
   });
   connect(check_, &QThread::finished, this, &MissedWindow::check_done);
   check_->start();
@@ -161,8 +161,7 @@ void MissedWindow::Teach() {
 void MissedWindow::Forget() {
   const int row = chosen_row();
   if (row < 0) return;
-  list_.Forget(row);
-  draw();
+  draw(list_.Forget(row));
   const int rows = lines_->topLevelItemCount();
   if (rows > 0) lines_->setCurrentItem(lines_->topLevelItem(std::min(row, rows - 1)));
 }
@@ -198,8 +197,6 @@ void MissedWindow::draw(const QString& status) {
   QString shown = status;
   if (shown.isEmpty() && rows == 0)
     shown = QStringLiteral("Список пуст: на всё, что было сказано, TALVEN нашёл выученный ответ.");
-  const QStringList messages = list_.take_messages();
-  for (const QString& m : messages) report(problems_, m);
   status_->setText(shown);
   status_->setAccessibleName(shown.isEmpty() ? QStringLiteral("Строка состояния") : shown);
   teach_->setEnabled(rows > 0);

@@ -49,7 +49,6 @@ class MissedWindow : public ChildWindow {
   int chosen_row() const;
 
   const QString root_;
-  Problems* problems_;
   MissedList list_;
   QThread* check_ = nullptr;
   QStringList answered_;  // written by the check's thread, read once it has finished

@@ -85,10 +85,10 @@ class MissedLinesTest : public QObject {
   void forgotten_lines_leave() {
     TempPersona p;
     for (const char* t : {"раз", "два", "три"}) record_missed(p.root(), QString::fromUtf8(t), 1, kMorning, nullptr);
-    QVERIFY(forget_missed(p.root(), {QStringLiteral("ДВА"), QStringLiteral("нет такой")}, nullptr));
+    QVERIFY(forget_missed(p.root(), {QStringLiteral("ДВА"), QStringLiteral("нет такой")}, nullptr, Said::EveryTime));
     QCOMPARE(read_missed_lines(p.root(), nullptr).size(), 2);
     const QByteArray before = p.bytes(paths::kMissed);
-    QVERIFY(forget_missed(p.root(), {QStringLiteral("нет такой")}, nullptr));
+    QVERIFY(forget_missed(p.root(), {QStringLiteral("нет такой")}, nullptr, Said::EveryTime));
     QCOMPARE(p.bytes(paths::kMissed), before);
   }
 
@@ -174,10 +174,13 @@ class MissedLinesTest : public QObject {
     const QList<MissedLine> lines = {{QStringLiteral("как дела"), 1, kMorning, 1},
                                      {QStringLiteral("харашо"), 1, kMorning, 1},
                                      {QStringLiteral("кракозябра"), 1, kMorning, 1}};
-    QCOMPARE(answered_lines(f.persona.root(), lines), (QStringList{"как дела", "харашо"}));
+    const auto answered = [&](const std::function<bool()>& stop = {}) {
+      return answered_lines(TaughtCheck::read(f.persona.root(), nullptr), lines, stop);
+    };
+    QCOMPARE(answered(), (QStringList{"как дела", "харашо"}));
     f.persona.write_lines(paths::kOptions, {number_item_text(0)});
-    QCOMPARE(answered_lines(f.persona.root(), lines), QStringList{"как дела"});
-    QCOMPARE(answered_lines(f.persona.root(), lines, [] { return true; }), QStringList());
+    QCOMPARE(answered(), QStringList{"как дела"});
+    QCOMPARE(answered([] { return true; }), QStringList());
     QCOMPARE(f.random.drawn(), 0);
   }
 

@@ -32,7 +32,7 @@ struct TraceFixture : PersonaFixture {
 };
 
 // "Как дела" taken by pass 1; the reply of mood 2 said.
-inline void exact_phrase(TraceFixture& f) {
+inline void turn_exact_phrase(TraceFixture& f) {
   f.character({.threshold = 100});
   f.dominant_slot(3);
   f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Хорошо!2|Плохо8")});
@@ -42,7 +42,7 @@ inline void exact_phrase(TraceFixture& f) {
 }
 
 // Stored in the sorted form of a free-order phrase: no text pass can take it, W1 does.
-inline void word_set(TraceFixture& f) {
+inline void turn_word_set(TraceFixture& f) {
   f.character({.threshold = 100});
   f.dominant_slot(2);
   f.persona.write_lines(paths::base(1), {QStringLiteral("001дела как||Нормально1")});
@@ -52,7 +52,7 @@ inline void word_set(TraceFixture& f) {
 }
 
 // "Ну харашо!" read as "хорошо", the filler left out.
-inline void tolerant_reading(TraceFixture& f) {
+inline void turn_tolerant_reading(TraceFixture& f) {
   f.character({.threshold = 75});
   f.dominant_slot(3);
   f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Отлично!2")});
@@ -62,7 +62,7 @@ inline void tolerant_reading(TraceFixture& f) {
 }
 
 // Nothing taught: line 2 of base6, with a prefix and a suffix.
-inline void stock_with_prefix_and_suffix(TraceFixture& f) {
+inline void turn_stock_answer(TraceFixture& f) {
   f.character({.prefix = 100, .suffix = 100});
   f.dominant_slot(2);
   f.persona.write_lines(paths::base(4), {QStringLiteral("Ну")});
@@ -76,7 +76,7 @@ inline void stock_with_prefix_and_suffix(TraceFixture& f) {
 }
 
 // A taught reply chosen, its words given up for the face: the talk chance is 0.
-inline void words_given_up(TraceFixture& f) {
+inline void turn_words_given_up(TraceFixture& f) {
   f.character({.threshold = 100, .talk = 0});
   f.dominant_slot(3);
   f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Хорошо!2")});
@@ -87,14 +87,14 @@ inline void words_given_up(TraceFixture& f) {
 }
 
 // The person's first line after the opening remark: no answer.
-inline void opening_exchange(TraceFixture& f) {
+inline void turn_after_greeting(TraceFixture& f) {
   f.state.transcript_lines[1] = QStringLiteral("TALVEN:  Привет!");
   f.pick(0, 8000);
   f.turn(QStringLiteral("Здравствуй"));
 }
 
 // In silence: the self-use phrase of mood 2, line 2 of base3.
-inline void idle_remark(TraceFixture& f) {
+inline void remark_in_silence(TraceFixture& f) {
   f.dominant_slot(3);
   f.state.current_talk_chance = 100;
   f.persona.write_lines(paths::base(3), {QStringLiteral("101Ну?||Да1"), QStringLiteral("112Скучаешь?||Нет1")});

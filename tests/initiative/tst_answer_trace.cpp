@@ -24,9 +24,9 @@ class AnswerTraceTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void passOne() {
+  void pass_one() {
     TraceFixture f;
-    exact_phrase(f);
+    turn_exact_phrase(f);
     const AnswerTrace& t = f.trace;
     QCOMPARE(t.kind, TraceKind::Answer);
     QCOMPARE(t.person_line, QStringLiteral("Как дела"));
@@ -49,9 +49,9 @@ class AnswerTraceTest : public QObject {
     QVERIFY(t.prefix.isEmpty() && t.suffix.isEmpty());
   }
 
-  void wordSet() {
+  void word_set() {
     TraceFixture f;
-    word_set(f);
+    turn_word_set(f);
     QCOMPARE(f.trace.found_by, FoundBy::Pass);
     QCOMPARE(f.trace.pass, kPassW1);
     QCOMPARE(f.trace.record.order_flag, QChar(u'0'));
@@ -60,7 +60,7 @@ class AnswerTraceTest : public QObject {
 
   void tolerant() {
     TraceFixture f;
-    tolerant_reading(f);
+    turn_tolerant_reading(f);
     QCOMPARE(f.trace.found_by, FoundBy::Tolerant);
     QCOMPARE(f.trace.pass, 0);
     QCOMPARE(f.trace.readings.size(), 1);
@@ -70,9 +70,9 @@ class AnswerTraceTest : public QObject {
     QCOMPARE(f.trace.said, QStringLiteral("Отлично!"));
   }
 
-  void stockAnswerWithPrefixAndSuffix() {
+  void stock_answer_with_prefix_and_suffix() {
     TraceFixture f;
-    stock_with_prefix_and_suffix(f);
+    turn_stock_answer(f);
     const AnswerTrace& t = f.trace;
     QCOMPARE(t.found_by, FoundBy::Stock);
     QVERIFY(!t.has_record);
@@ -86,9 +86,9 @@ class AnswerTraceTest : public QObject {
     check_mood(f, 2, 2);
   }
 
-  void faceAlone() {
+  void face_alone() {
     TraceFixture f;
-    words_given_up(f);
+    turn_words_given_up(f);
     QCOMPARE(f.trace.shown, Shown::FaceAlone);
     QVERIFY(f.trace.said.isEmpty());
     QCOMPARE(f.trace.record.chosen, 1);
@@ -97,16 +97,16 @@ class AnswerTraceTest : public QObject {
     QCOMPARE(f.trace.mood.current_talk_chance, 0);
   }
 
-  void openingExchange() {
+  void opening_exchange() {
     TraceFixture f;
-    opening_exchange(f);
+    turn_after_greeting(f);
     QCOMPARE(f.trace.kind, TraceKind::OpeningExchange);
     QCOMPARE(f.trace.person_line, QStringLiteral("Здравствуй"));
     QCOMPARE(f.trace.found_by, FoundBy::Nothing);
     QCOMPARE(f.trace.shown, Shown::Nothing);
   }
 
-  void openingRemark() {
+  void opening_remark() {
     TraceFixture f;
     f.dominant_slot(3);
     f.persona.write_lines(paths::base(2), {QStringLiteral("Здравствуй!1"), QStringLiteral("Привет, _name_!2")});
@@ -125,9 +125,9 @@ class AnswerTraceTest : public QObject {
     check_mood(f, 3, 3);
   }
 
-  void idleRemark() {
+  void idle_remark() {
     TraceFixture f;
-    idle_remark(f);
+    remark_in_silence(f);
     QCOMPARE(f.trace.kind, TraceKind::IdleRemark);
     QCOMPARE(f.trace.source.file, paths::base(3));
     QCOMPARE(f.trace.source.line, 2);
@@ -136,7 +136,7 @@ class AnswerTraceTest : public QObject {
     check_mood(f, 3, 3);
   }
 
-  void idleFarewell() {
+  void idle_farewell() {
     TraceFixture f;
     f.dominant_slot(1);
     f.state.current_talk_chance = 100;

@@ -23,7 +23,7 @@ class ExplainAnswerTest : public QObject {
  private slots:
   void the_exact_phrase() {
     TraceFixture f;
-    exact_phrase(f);
+    turn_exact_phrase(f);
     const Explanation e = explain(f.trace);
     QCOMPARE(e.person_line, QStringLiteral("Как дела"));
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил: «Хорошо!»."));
@@ -44,7 +44,7 @@ class ExplainAnswerTest : public QObject {
 
   void the_words_in_any_order() {
     TraceFixture f;
-    word_set(f);
+    turn_word_set(f);
     const Explanation e = explain(f.trace);
     contains(e.how, QStringLiteral("те же слова в любом порядке (сравнение 9 из двенадцати)"));
     contains(e.how, QStringLiteral("Порядок слов во фразе «дела как» свободный"));
@@ -54,7 +54,7 @@ class ExplainAnswerTest : public QObject {
 
   void the_tolerant_search_says_what_it_read() {
     TraceFixture f;
-    tolerant_reading(f);
+    turn_tolerant_reading(f);
     const Explanation e = explain(f.trace);
     contains(e.how, QStringLiteral("понял тебя по смыслу"));
     contains(e.how, QStringLiteral("прочитал «харашо» как «хорошо» (похоже на опечатку)"));
@@ -66,7 +66,7 @@ class ExplainAnswerTest : public QObject {
 
   void a_stock_answer_of_its_mood() {
     TraceFixture f;
-    stock_with_prefix_and_suffix(f);
+    turn_stock_answer(f);
     const Explanation e = explain(f.trace);
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил: «Ну Понятно. вот.»."));
     contains(e.how, QStringLiteral("Ни одна выученная фраза не подошла, поэтому TALVEN взял запасной ответ настроения "
@@ -79,7 +79,7 @@ class ExplainAnswerTest : public QObject {
 
   void a_taught_reply_given_up_for_the_face() {
     TraceFixture f;
-    words_given_up(f);
+    turn_words_given_up(f);
     const Explanation e = explain(f.trace);
     QCOMPARE(e.answer, QStringLiteral("TALVEN ответил без слов, только лицом: «Радость»."));
     contains(e.how, QStringLiteral("выбрал ответ «Хорошо!», но решил промолчать"));
@@ -88,7 +88,7 @@ class ExplainAnswerTest : public QObject {
 
   void the_line_after_the_greeting() {
     TraceFixture f;
-    opening_exchange(f);
+    turn_after_greeting(f);
     const Explanation e = explain(f.trace);
     contains(e.answer, QStringLiteral("выслушал"));
     contains(e.how, QStringLiteral("первая реплика после приветствия"));
@@ -98,7 +98,7 @@ class ExplainAnswerTest : public QObject {
 
   void an_idle_remark_from_its_base() {
     TraceFixture f;
-    idle_remark(f);
+    remark_in_silence(f);
     const Explanation e = explain(f.trace);
     QVERIFY(e.person_line.isEmpty());
     QVERIFY(!e.teachable);
@@ -115,7 +115,7 @@ class ExplainAnswerTest : public QObject {
     TraceFixture f;
     AnswerTrace last;
     f.ctx.last_line = &last;
-    idle_remark(f);
+    remark_in_silence(f);
     QCOMPARE(last.said, QStringLiteral("Скучаешь?"));
     f.settings(1, QStringLiteral("Маша"));  // text only: a remark not said shows no face either
     f.state.current_talk_chance = 0;

@@ -64,6 +64,21 @@ class LearnsAtOnceTest : public QObject {
     d.window->close();
     QCOMPARE(closed.count(), 1);
   }
+
+  // In talven3 the main window's list says it, and the window closes.
+  void a_failed_analysis_goes_to_the_main_window() {
+    WindowDriver d;
+    d.hand_over("101", "Привет");
+    QVERIFY(d.open());
+    Problems main_window;
+    d.window->set_problems(&main_window);
+    d.click("Command1");
+    d.accept_reply("Здравствуй!");
+    QVERIFY(QDir().mkpath(d.persona.path(paths::base(1))));
+    d.window->close();
+    QVERIFY(!d.window->isVisible());
+    QVERIFY(main_window.take_new().join(u'\n').contains(paths::base(1)));
+  }
 };
 
 QTEST_MAIN(LearnsAtOnceTest)

@@ -123,11 +123,14 @@ void TrainingWindow::closeEvent(QCloseEvent* event) {
   // What was taught works in the next turn. A failure keeps the window open
   // once, so that the person reads it.
   if (!close_failure_said_) {
-    const QStringList failed = workflow_.Close();
-    if (!failed.isEmpty()) {
+    QStringList said = workflow_.Close();
+    if (workflow_.taught_since_analysis())
+      said << QStringLiteral("Выученное заработает после кнопки «Начать анализ» в окне обучения.");
+    if (closing_problems_ && !said.isEmpty()) {
+      for (const QString& message : said) closing_problems_->report(message, Said::EveryTime);
+    } else if (!said.isEmpty()) {
       close_failure_said_ = true;
-      show_messages(failed + QStringList{QStringLiteral(
-                                 "Окно можно закрыть ещё раз; выученное заработает после кнопки «Начать анализ».")});
+      show_messages(said + QStringList{QStringLiteral("Окно можно закрыть ещё раз.")});
       event->ignore();
       return;
     }
