@@ -17,4 +17,19 @@ QString mood_caption(int mood) {
   }
 }
 
+QString mood_in_words(int mood) {
+  switch (mood) {
+    case 0: return QStringLiteral("*молча уходит*");
+    case 1: return QStringLiteral("*спокойно смотрит на тебя*");
+    case 2: return QStringLiteral("*улыбается*");
+    case 3: return QStringLiteral("*хохочет*");
+    case 4: return QStringLiteral("*сердито хмурится*");
+    case 5: return QStringLiteral("*ухмыляется*");
+    case 6: return QStringLiteral("*удивлённо раскрывает рот*");
+    case 7: return QStringLiteral("*показывает язык*");
+    case 8: return QStringLiteral("*грустит, на глазах слеза*");
+    default: return {};
+  }
+}
+
 }  // namespace talven

@@ -55,7 +55,7 @@ class ScreenshotTest : public QObject {
     persona.write_lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
     Problems problems;
     // Where the persona lives for a person who installed the program.
-    AboutWindow about(own_persona_directory());
+    AboutWindow about(own_persona_directory(), bundled_persona());
     CardWindow card(persona.root(), &problems);
     NamePrompt prompt(persona.root(), &problems);
     for (auto [window, file] :
