@@ -76,9 +76,9 @@ void NoticeBox::add(const QStringList& messages) {
   setText(breakable_paths(messages_));
   setEnabled(true);
   const bool was_open = isVisible();
-  adjustSize();
-  if (!was_open) place();
+  // The box takes its size as it is shown; only then is there something to place.
   show();
+  if (!was_open) place();
   take_focus();
 }
 
@@ -107,7 +107,10 @@ void NoticeBox::place() {
     if (QWidget* focus = owner->focusWidget())
       spot = place_clear_of(outer, QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size()), area);
   }
-  if (!spot.isNull()) move(spot.topLeft());
+  if (spot.isNull()) return;
+  // Until the window manager has framed the box its position is that of what the frame holds.
+  const bool framed = frameGeometry() != geometry();
+  move(framed ? spot.topLeft() : spot.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace talven
