@@ -1,6 +1,5 @@
 #include "common/ui/focus_mark.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,38 +12,34 @@ FocusMark::FocusMark(QWidget* window) : QObject(window), window_(window) {
   follow(QApplication::focusWidget());
 }
 
-QWidget* FocusMark::surface(QWidget* control) {
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) return area->viewport();
-  return control;
-}
-
 void FocusMark::follow(QWidget* now) {
   if (now == target_) return;
-  if (surface_) {
-    surface_->removeEventFilter(this);
-    surface_->update();
+  if (target_) {
+    target_->removeEventFilter(this);
+    target_->update();
   }
   target_ = nullptr;
-  surface_ = nullptr;
   if (!now || now == window_ || now->window() != window_) return;
   target_ = now;
-  surface_ = surface(now);
   now->raise();
-  surface_->installEventFilter(this);
-  surface_->update();
+  now->installEventFilter(this);
+  now->update();
 }
 
+// A text box draws its frame itself and its text on a viewport inside it, so
+// the ring, drawn on the box, lies on the frame.
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Paint || watched != surface_ || !target_) return QObject::eventFilter(watched, event);
+  if (event->type() != QEvent::Paint || watched != target_) return QObject::eventFilter(watched, event);
   // The control draws itself first; event() is public through QObject and
   // does not pass through the filters again.
   watched->event(event);
   if (target_->hasFocus()) {
-    QPainter painter(surface_);
-    painter.setPen(QPen(kColour, kWidth));
-    painter.setBrush(Qt::NoBrush);
-    const qreal inset = kWidth / 2.0;
-    painter.drawRect(QRectF(surface_->rect()).adjusted(inset, inset, -inset, -inset));
+    QPainter painter(target_);
+    const QRect r = target_->rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), kWidth), kColour);
+    painter.fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), kColour);
+    painter.fillRect(QRect(r.left(), r.top(), kWidth, r.height()), kColour);
+    painter.fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), kColour);
   }
   return true;
 }

@@ -3,7 +3,7 @@
 // The classic style marks it with a dotted line that vanishes on pictures and
 // grey boxes; the ring is drawn over the control's own edge, after the control
 // has drawn itself, and the control comes to the front so that a neighbour
-// standing over its edge does not hide it.
+// standing over its edge (the transcript lines overlap) does not hide it.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -28,12 +28,9 @@ class FocusMark : public QObject {
 
  private:
   void follow(QWidget* now);
-  // The widget the control draws its face on: a text box's viewport, else the control.
-  static QWidget* surface(QWidget* control);
 
   QWidget* window_;
   QPointer<QWidget> target_;
-  QPointer<QWidget> surface_;
 };
 
 // Gives `window` a focus mark unless it has one.

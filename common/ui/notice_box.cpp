@@ -59,12 +59,15 @@ QRect place_clear_of(const QSize& size, const QRect& avoid, const QRect& area) {
 NoticeBox::NoticeBox(const QString& title, const QString& designer_name, const QString& accessible_name, QWidget* owner)
     : QMessageBox(QMessageBox::Information, title, QString(), QMessageBox::Ok, owner) {
   look::name_control(this, designer_name, accessible_name);
+  // The modality first: setting it makes the box a plain dialog again.
+  setWindowModality(Qt::NonModal);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setWindowModality(Qt::NonModal);
   setTextFormat(Qt::PlainText);
   setEscapeButton(QMessageBox::Ok);
   setDefaultButton(QMessageBox::Ok);
+  // Qt's Russian keeps "OK" in Latin letters; the persona's own word is friendlier.
+  button(QMessageBox::Ok)->setText(QStringLiteral("Понятно"));
   look::keep_legible(this);
   look::mark_focus(this);
 }
