@@ -1,9 +1,11 @@
 // A turn that matches nothing on a sorted phrase base of 50,000 records, at
-// threshold 100 so every gate opens and all twelve passes run, against the
-// time to read and decode the same file once.
+// threshold 100 so every gate opens and all twelve passes run and then the
+// tolerant search, against the time to read and decode the same file once;
+// and the first turn after the base changed, which makes the normalised base anew.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -11,10 +13,12 @@
 #include <cstdio>
 
 #include "common/line_file.h"
+#include "common/options_file.h"
 #include "common/paths.h"
 #include "engine/context.h"
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
+#include "engine/tolerant_search.h"
 
 using namespace talven;
 
@@ -68,6 +72,14 @@ void write_lines(const QString& path, const QStringList& lines) {
   if (!write_file(path, writer.bytes())) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// An old modification time, so the file's version is trusted and kept.
+void settle(const QString& path, int seconds_ago) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) ||
+      !file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_ago), QFileDevice::FileModificationTime))
+    std::fprintf(stderr, "cannot date %s\n", qPrintable(path));
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -90,7 +102,9 @@ int main(int argc, char** argv) {
   QStringList history;
   for (int v : {40, 30, 5, 10, 8, 6, 7, 4, 1, 2, 1, 3, 2, 2, 1, 5}) history.append(number_item_text(v));
   write_lines(at(paths::kHistory), history);
-  write_lines(at(paths::base(1)), generated_base(g));
+  const QStringList records = generated_base(g);
+  write_lines(at(paths::base(1)), records);
+  settle(at(paths::base(1)), 3600);
   write_lines(at(paths::base(4)), {QStringLiteral("Ну")});
   write_lines(at(paths::base(5)), {QStringLiteral("вот так.")});
   write_lines(at(paths::base(6)), {QStringLiteral("Понятно.1"), QStringLiteral("Ух ты!6")});
@@ -103,7 +117,8 @@ int main(int argc, char** argv) {
   RecordingTimers timers;
   SystemRandom random;
   Problems problems;
-  Context ctx{state, screen, timers, random, root, &problems};
+  TolerantCache cache;
+  Context ctx{state, screen, timers, random, root, &problems, nullptr, &cache};
   for (int k = 1; k <= 9; ++k) state.mood_chances[k] = 100;
 
   // The entry must reach the word-set passes and match nothing there either.
@@ -113,28 +128,50 @@ int main(int argc, char** argv) {
   state.entered_text = entry;
   PhraseBase check(root, nullptr);
   const int pass = SearchPhrases(state, entry, check, random);
+  const bool tolerant_found = TolerantSearch(state, entry, *cache.get(check)).has_value();
 
-  std::vector<double> read_ms, turn_ms;
+  auto timed_turn = [&] {
+    screen.text1 = entry;
+    state.human_mood = 1;
+    state.transcript_lines = {};
+    QElapsedTimer t;
+    t.start();
+    TakeTurn(ctx);
+    return t.nsecsElapsed() / 1e6;
+  };
+  std::vector<double> read_ms, turn_ms, letters_ms, changed_ms;
   qsizetype lines = 0;
   for (int run = 0; run < kRuns; ++run) {
     QElapsedTimer t;
     t.start();
     lines += read_lines(file).size();
     read_ms.push_back(t.nsecsElapsed() / 1e6);
-
-    screen.text1 = entry;
-    state.human_mood = 1;
-    state.transcript_lines = {};
-    t.start();
-    TakeTurn(ctx);
-    turn_ms.push_back(t.nsecsElapsed() / 1e6);
+    turn_ms.push_back(timed_turn());
   }
+  write_options(root, Options{false}, nullptr);
+  for (int run = 0; run < kRuns; ++run) letters_ms.push_back(timed_turn());
+  write_options(root, Options{true}, nullptr);
+  // One record changes and the file gets another time: the next turn makes the normalised base anew.
+  const int builds_before = cache.builds();
+  for (int run = 0; run < kRuns; ++run) {
+    QStringList changed = records;
+    changed.last() = changed.last() + QString::number(run % 10);
+    write_lines(file, changed);
+    settle(file, 3600 + run + 1);
+    changed_ms.push_back(timed_turn());
+  }
+  const int rebuilt = cache.builds() - builds_before;
   const double read = median(read_ms);
   const double turn = median(turn_ms);
-  std::printf("records: %d (%lld lines read per run), accepting pass: %d (0 = none)\n", kRecords,
-              static_cast<long long>(lines / kRuns), pass);
-  std::printf("read and decode base1 once: %.2f ms (median of %d)\n", read, kRuns);
-  std::printf("turn that matches nothing:  %.2f ms (median of %d)\n", turn, kRuns);
-  std::printf("ratio turn / read: %.2f (goal at most 3)\n", turn / read);
-  return pass == 0 ? 0 : 1;
+  const double letters = median(letters_ms);
+  const double changed = median(changed_ms);
+  std::printf("records: %d (%lld lines read per run), accepting pass: %d (0 = none), tolerant search: %s\n", kRecords,
+              static_cast<long long>(lines / kRuns), pass, tolerant_found ? "found" : "nothing");
+  std::printf("read and decode base1 once:             %7.2f ms (median of %d)\n", read, kRuns);
+  std::printf("turn that matches nothing, twelve passes: %5.2f ms\n", letters);
+  std::printf("turn that matches nothing, with tolerant: %5.2f ms   ratio to the read %.2f (goal at most 3)\n", turn,
+              turn / read);
+  std::printf("first turn after base1 changed:         %7.2f ms   ratio to the read %.2f (%d of %d made anew)\n",
+              changed, changed / read, rebuilt, kRuns);
+  return pass == 0 && !tolerant_found && rebuilt == kRuns ? 0 : 1;
 }

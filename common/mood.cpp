@@ -19,15 +19,15 @@ QString mood_caption(int mood) {
 
 QString mood_in_words(int mood) {
   switch (mood) {
-    case 0: return QStringLiteral("*молча уходит*");
-    case 1: return QStringLiteral("*спокойно смотрит на тебя*");
-    case 2: return QStringLiteral("*улыбается*");
-    case 3: return QStringLiteral("*хохочет*");
+    case 0: return QStringLiteral("*уходит, не прощаясь*");
+    case 1: return QStringLiteral("*спокойно смотрит*");
+    case 2: return QStringLiteral("*молча улыбается*");
+    case 3: return QStringLiteral("*беззвучно хохочет*");
     case 4: return QStringLiteral("*сердито хмурится*");
-    case 5: return QStringLiteral("*ухмыляется*");
-    case 6: return QStringLiteral("*удивлённо раскрывает рот*");
-    case 7: return QStringLiteral("*показывает язык*");
-    case 8: return QStringLiteral("*грустит, на глазах слеза*");
+    case 5: return QStringLiteral("*молча ухмыляется*");
+    case 6: return QStringLiteral("*удивлённо поднимает брови*");
+    case 7: return QStringLiteral("*дразнясь, показывает язык*");
+    case 8: return QStringLiteral("*грустно вздыхает*");
     default: return {};
   }
 }

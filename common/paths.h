@@ -7,6 +7,7 @@
 namespace talven::paths {
 
 inline const QString kSettings = QStringLiteral("talven3.cfg");
+inline const QString kOptions = QStringLiteral("talven3.opt");
 inline const QString kDialogueLog = QStringLiteral("temp.tv3");
 inline const QString kHandover = QStringLiteral("talven.tmp");
 inline const QString kBackground = QStringLiteral("fon.gif");

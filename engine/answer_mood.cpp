@@ -4,6 +4,7 @@
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
+#include "engine/answer_trace.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
 
@@ -137,7 +138,7 @@ void ReplyChoice(Context& ctx) {
   const int n = static_cast<int>(items.size());
   st.answer_text.clear();
   st.work_number = 0;
-  SlotDraw(st, ctx.random);
+  trace_slot_drawn(ctx, SlotDraw(st, ctx.random));
   int e = count_eligible(items, st.work_number);
   int r = 0;
   if (e > 0) {
@@ -147,6 +148,7 @@ void ReplyChoice(Context& ctx) {
     const int v = reply_item_mood(st.reply_part(i));
     if (v < 0) return;  // an item without a mood gives no slot: the stock answer takes over
     st.work_number = Near(v + 1);
+    trace_slot_used(ctx, st.work_number);
     e = count_eligible(items, st.work_number);
     r = 1 + draw(ctx.random, e);
   }
@@ -160,15 +162,20 @@ void ReplyChoice(Context& ctx) {
   if (j == 0) return;
   QString& item = items[j - 1];
   const int h = draw(ctx.random, 100);
-  if (h > st.current_talk_chance && st.work_number != 1)
-    item = QLatin1Char(' ') + QString::number(st.work_number).right(1);
+  const bool dropped = h > st.current_talk_chance && st.work_number != 1;
+  if (dropped) item = QLatin1Char(' ') + QString::number(st.work_number).right(1);
+  trace_reply_chosen(ctx, j, dropped);
   st.search_state = j;
   st.transcript_codes[9] = QString::number(st.work_number - 1).right(1);
   const bool farewell = mood_value(item.back()) == 0;
   if (!item.startsWith(u' ')) {
     st.answer_text = item.chopped(1);
-    if (farewell) EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
+    if (farewell) {
+      trace_words(ctx, NameSubstitution(st.answer_text, st.user_name));
+      EndConversationInWords(ctx, NameSubstitution(st.answer_text, st.user_name) + QStringLiteral(" end"));
+    }
   } else {
+    trace_face_alone(ctx);
     screen.text10_visible = false;
     screen.image2_visible = true;
     screen.image2_picture = screen.image10_picture;
@@ -181,6 +188,7 @@ void ReplyChoice(Context& ctx) {
 }
 
 void EndConversationInWords(Context& ctx, const QString& text) {
+  trace_end(ctx);
   ctx.state.work_number = 1;
   ctx.screen.text10 = text;
   ctx.screen.text10_visible = true;
@@ -191,6 +199,7 @@ void EndConversationInWords(Context& ctx, const QString& text) {
 }
 
 void EndConversationWithoutWords(Context& ctx) {
+  trace_end(ctx);
   ctx.state.work_number = 1;
   ctx.screen.text10_visible = false;
   ctx.screen.image2_visible = true;

@@ -1,7 +1,8 @@
 #pragma once
 // What a handler of the main window works on: the dialogue state, the screen
 // model, the timers, the generator and the persona directory. Files are the
-// only thing that crosses events, so nothing else is kept.
+// only thing that crosses events; what is kept besides (the normalised phrase
+// base) is keyed on the version of its file.
 #include <QString>
 
 #include "common/dialogue_state.h"
@@ -12,6 +13,9 @@
 
 namespace talven {
 
+struct AnswerTrace;
+class TolerantCache;
+
 struct Context {
   DialogueState& state;
   ScreenModel& screen;
@@ -19,6 +23,10 @@ struct Context {
   Random& random;
   QString root;  // the persona directory
   Problems* problems = nullptr;
+  // Where the turn and the remarks say how they found their words; null: nowhere.
+  AnswerTrace* trace = nullptr;
+  // The normalised phrase base between turns; null: made for the turn alone.
+  TolerantCache* tolerant = nullptr;
 };
 
 }  // namespace talven

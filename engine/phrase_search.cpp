@@ -132,7 +132,8 @@ void accept(DialogueState& state, const PhraseLine& record, int moods, Random& r
   state.reply_parts = gather_replies(record.replies(), moods, random);
 }
 
-bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base, Random& random, QString& scratch) {
+bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base, Random& random, QString& scratch,
+                   const PhraseLine** accepted) {
   if (draw(random, 100) > state.match_threshold) return false;
   const QStringView entry(state.entered_text);
   const bool entry_asks = entry.endsWith(u'?');
@@ -156,6 +157,7 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base,
     if (!found) continue;
     if (pass.question_rule && phrase.endsWith(u'?') != entry_asks) continue;
     accept(state, record, pass.moods, random);
+    if (accepted) *accepted = &record;
     return true;
   }
   return false;
@@ -178,7 +180,7 @@ double token_ratio(int c, qsizetype divisor) {
 }
 
 bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-                         int& accepted_pass) {
+                         int& accepted_pass, const PhraseLine** accepted) {
   state.entry_words = tokenise(entry_box, &state.end_mark);
   const int wn = static_cast<int>(state.entry_words.size());
   state.work_number = wn;
@@ -208,6 +210,7 @@ bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseB
     if (pass != 0) {
       accept(state, record, pass == kPassW1 || pass == kPassW1 + 2 ? kStoredMoods : kRandomMoods0to8, random);
       accepted_pass = pass;
+      if (accepted) *accepted = &record;
       break;
     }
   }
@@ -235,6 +238,7 @@ std::optional<PhraseLine> parse_phrase_line(const QString& line) {
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {
   PhraseBase base;
+  base.in_memory_ = true;
   base.load(lines);
   return base;
 }
@@ -247,8 +251,12 @@ void PhraseBase::load(const QStringList& lines) {
   loaded_ = true;
 }
 
+QString PhraseBase::path() const { return in_memory_ ? QString() : paths::in(root_, paths::base(1)); }
+
 const std::vector<PhraseLine>& PhraseBase::records() {
   if (!loaded_) {
+    // Taken before the read: a change during the read shows as a new version next time.
+    version_ = FileVersion::of(path());
     const QStringList lines = read_text_lines(root_, paths::base(1), problems_);
     ++file_reads_;
     load(lines);
@@ -285,9 +293,12 @@ QStringList gather_replies(QStringView replies, int moods, Random& random) {
   return items;
 }
 
-int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random) {
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                  const PhraseLine** accepted) {
   QString scratch;
-  auto text_pass = [&](int pass) { return run_text_pass(kTextPasses[pass - 1], state, base, random, scratch); };
+  auto text_pass = [&](int pass) {
+    return run_text_pass(kTextPasses[pass - 1], state, base, random, scratch, accepted);
+  };
   if (text_pass(1)) return 1;
   if (state.search_state == 1 && text_pass(2)) return 2;
   state.entered_text = lower_text(state.entered_text);
@@ -301,9 +312,9 @@ int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& ba
   }
   if (state.search_state == 1 && text_pass(7)) return 7;
   if (state.search_state == 1 && text_pass(8)) return 8;
-  int accepted = 0;
-  if (state.search_state == 1) run_word_set_passes(state, entry_box, base, random, accepted);
-  return accepted;
+  int accepted_pass = 0;
+  if (state.search_state == 1) run_word_set_passes(state, entry_box, base, random, accepted_pass, accepted);
+  return accepted_pass;
 }
 
 }  // namespace talven

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dialogue_state.h"
+#include "common/file_version.h"
 #include "common/problems.h"
 #include "common/random.h"
 
@@ -39,6 +40,10 @@ class PhraseBase {
 
   const std::vector<PhraseLine>& records();
   int file_reads() const { return file_reads_; }
+  // The file's path ("" for a base made from lines) and its version when it
+  // was read; before the read, the version it has now.
+  QString path() const;
+  FileVersion version() const { return loaded_ ? version_ : FileVersion::of(path()); }
 
  private:
   PhraseBase() = default;
@@ -47,7 +52,9 @@ class PhraseBase {
   QString root_;
   Problems* problems_ = nullptr;
   bool loaded_ = false;
+  bool in_memory_ = false;
   int file_reads_ = 0;
+  FileVersion version_;
   std::vector<PhraseLine> records_;
 };
 
@@ -73,7 +80,9 @@ inline constexpr int kPassW1 = 9;
 // Runs the passes on state.entered_text (the trimmed entry; lower-cased and
 // cut on the way) and `entry_box` (the entry as typed, for the tokens), with
 // search_state 1 on entry. On acceptance search_state is 2 and reply_parts
-// holds the items. Returns the pass that accepted, 0 for none.
-int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random);
+// holds the items. Returns the pass that accepted, 0 for none; `accepted`
+// then points to the record in `base`.
+int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                  const PhraseLine** accepted = nullptr);
 
 }  // namespace talven

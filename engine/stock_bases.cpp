@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "emotion/character_file.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 
 namespace talven {
 
@@ -16,7 +17,10 @@ void StockAnswer(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
   int g = draw(ctx.random, 100);
-  if (SlotDraw(st, ctx.random) == 1) st.work_number = 2;  // a stock answer never ends the conversation
+  trace_found(ctx, FoundBy::Stock);
+  trace_slot_drawn(ctx, SlotDraw(st, ctx.random));
+  if (st.work_number == 1) st.work_number = 2;  // a stock answer never ends the conversation
+  trace_slot_used(ctx, st.work_number);
   const int slot = st.work_number;
   const int m = mood_of_slot(slot);
   // In text-only mode the face alone is half as likely.
@@ -32,6 +36,7 @@ void StockAnswer(Context& ctx) {
       if (line_mood(lines[i]) == m && ++seen == r) {
         answer = lines[i];
         found = true;
+        trace_source(ctx, paths::base(6), i + 1, answer);
         break;
       }
     }
@@ -47,6 +52,7 @@ void StockAnswer(Context& ctx) {
     }
   }
   // The face alone: no line of the slot's mood counts the same.
+  trace_face_alone(ctx);
   st.answer_text.clear();
   if (st.text_only == 0) {
     screen.text10_visible = false;
@@ -63,17 +69,19 @@ void PrefixAndSuffix(Context& ctx) {
   const CharacterFile file = load_character_file(ctx.root, ctx.problems);
   apply_character(st, file);
   int x = 0;
+  QString prefix, suffix;
   if (draw(ctx.random, 100) < file.prefix_chance) {
     x = 1 + draw(ctx.random, static_cast<double>(prefixes.size()));
     if (x <= prefixes.size())
-      st.answer_text = prefixes.at(x - 1) + QLatin1Char(' ') + st.answer_text;
+      st.answer_text = (prefix = prefixes.at(x - 1)) + QLatin1Char(' ') + st.answer_text;
     else
       x = 0;  // an empty base adds nothing, and then no suffix either
   }
   if (draw(ctx.random, 100) < file.suffix_chance && x > 0) {
     const int y = 1 + draw(ctx.random, static_cast<double>(suffixes.size()));
-    if (y <= suffixes.size()) st.answer_text = st.answer_text + QLatin1Char(' ') + suffixes.at(y - 1);
+    if (y <= suffixes.size()) st.answer_text = st.answer_text + QLatin1Char(' ') + (suffix = suffixes.at(y - 1));
   }
+  trace_decoration(ctx, prefix, suffix);
 }
 
 }  // namespace talven

@@ -6,9 +6,11 @@
 #include "common/settings_file.h"
 #include "common/text.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 #include "engine/history_file.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
+#include "engine/tolerant_search.h"
 #include "engine/transcript.h"
 
 namespace talven {
@@ -30,7 +32,13 @@ void Answer(Context& ctx, const QString& entry) {
   st.entered_text = entry;
   st.work_number = static_cast<qint32>(entry.size());
   PhraseBase base(ctx.root, ctx.problems);
-  SearchPhrases(st, screen.text1, base, ctx.random);
+  const PhraseLine* accepted = nullptr;
+  if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {
+    trace_found(ctx, FoundBy::Pass, pass);
+    trace_record(ctx, accepted->line, st.reply_parts);
+  } else if (st.search_state == 1) {
+    TolerantStep(ctx, entry, base);
+  }
   screen.text1.clear();
   if (st.search_state == 2) screen.text10_visible = true;
 
@@ -38,6 +46,7 @@ void Answer(Context& ctx, const QString& entry) {
   ApplyHistoryLimits(st, ctx.root, ctx.problems, sum);
   MixSlotWeights(st, sum);
   CurrentTalkChance(st);
+  trace_mood(ctx);
   st.search_state = 0;
 
   if (!st.reply_part(1).isEmpty()) ReplyChoice(ctx);
@@ -53,6 +62,7 @@ void Answer(Context& ctx, const QString& entry) {
     screen.image2_visible = false;
     screen.image10_picture = paths::persona_face(mood_of_slot(slot));
     append_dialogue_log(ctx.root, screen.text10, ctx.problems);
+    trace_words(ctx, st.answer_text);
   }
   if (!st.answer_text.isEmpty() && slot >= 2 && screen.text10_visible)
     TranscriptAppend(st, screen, screen.text10, QStringLiteral("10") + st.transcript_codes[9]);
@@ -107,6 +117,7 @@ void TakeTurn(Context& ctx) {
   st.text_only = settings.text_only;
   st.user_name = settings.user_name;
   ctx.timers.disable(TimerId::Timer3);
+  trace_begin(ctx, TraceKind::Answer);
 
   // A pasted line break would split the entry's log line in two.
   QString entry = screen.text1;
@@ -115,6 +126,7 @@ void TakeTurn(Context& ctx) {
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
+  if (ctx.trace && !blank) ctx.trace->person_line = entry;
   if (!blank) {
     screen.text10_visible = true;
     screen.text10 = kPersonPrefix + entry;
@@ -130,7 +142,11 @@ void TakeTurn(Context& ctx) {
   }
   RecordPersonMood(st, ctx.root, ctx.problems, st.human_mood);
 
-  if (!opening_exchange(st)) Answer(ctx, entry);
+  if (!opening_exchange(st))
+    Answer(ctx, entry);
+  else if (ctx.trace)
+    ctx.trace->kind = TraceKind::OpeningExchange;
+  trace_finish(ctx);
 
   screen.text1.clear();
   st.reply_parts.clear();

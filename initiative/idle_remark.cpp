@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/settings_file.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 #include "engine/history_file.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
@@ -48,6 +49,7 @@ QString take_learned_phrase(Context& ctx, int& slot) {
   if (c == 0) {
     slot = 2;
     st.work_number = slot;
+    trace_slot_used(ctx, slot);
     c = count_unmarked(st, lines, 1);
   }
   if (c == 0) return {};
@@ -62,6 +64,7 @@ QString take_learned_phrase(Context& ctx, int& slot) {
     ctx.screen.text10_visible = true;
     st.answer_text = bar > 3 ? line.mid(3, bar - 3) : QString();
     st.set_used_mark(i + 1);
+    trace_source(ctx, paths::base(3), static_cast<int>(i + 1), line);
     return line.left(3);
   }
   return {};
@@ -72,11 +75,13 @@ void say_farewell(Context& ctx) {
   DialogueState& st = ctx.state;
   int s2 = draw_slot(st, ctx.random);
   if (s2 == 1) s2 = 2;
+  trace_slot_used(ctx, s2);
   const int f = mood_of_slot(s2);
   const QStringList lines = read_base_lines(ctx, 7);
   int count = 0;
   for (const QString& line : lines) count += line_mood(line) == f ? 1 : 0;
   if (count == 0) {
+    if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;
     EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
     ctx.screen.image10_picture = paths::persona_face(1);
     return;
@@ -85,6 +90,8 @@ void say_farewell(Context& ctx) {
   for (int i = 0, seen = 0; i < lines.size(); ++i) {
     if (line_mood(lines[i]) != f || ++seen != j) continue;
     st.answer_text = NameSubstitution(lines[i].chopped(1), st.user_name);
+    trace_source(ctx, paths::base(7), i + 1, lines[i]);
+    trace_words(ctx, st.answer_text);
     EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
     ctx.screen.image10_picture = paths::persona_face(f);
     TranscriptAppend(st, ctx.screen, ctx.screen.text10, lines[i].left(5));
@@ -104,13 +111,19 @@ void IdleRemark(Context& ctx) {
     st.user_name = settings.user_name;
     ctx.timers.disable(TimerId::Timer3);
     st.reply_parts.clear();
+    trace_begin(ctx, TraceKind::IdleRemark);
+    trace_found(ctx, FoundBy::Remark);
 
     MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
+    trace_mood(ctx);
     const bool streak = on_streak(st);
     int s = SlotDraw(st, ctx.random);
+    trace_slot_drawn(ctx, s);
     const int d = draw(ctx.random, 5);
     if (streak) s = end_of_interest(s, d);
     st.work_number = s;
+    trace_slot_used(ctx, s);
+    if (s == 1 && ctx.trace) ctx.trace->kind = TraceKind::Farewell;
 
     const int r = draw(ctx.random, 100);
     const int talk = st.current_talk_chance;
@@ -130,6 +143,7 @@ void IdleRemark(Context& ctx) {
         screen.image10_picture = paths::persona_face(mood_of_slot(s));
         append_dialogue_log(ctx.root, screen.text10, ctx.problems);
         TranscriptAppend(st, screen, screen.text10, code);
+        trace_words(ctx, st.answer_text);
       }
     }
     if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0) {
@@ -137,8 +151,13 @@ void IdleRemark(Context& ctx) {
       screen.image2_visible = true;
       screen.image10_picture = paths::persona_face(mood_of_slot(s));
       screen.image2_picture = screen.image10_picture;
+      trace_face_alone(ctx);
     }
-    if (s == 1 && r >= talk) EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
+    if (s == 1 && r >= talk) {
+      if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;
+      EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
+    }
+    trace_finish(ctx);
     RearmSilenceTimer(ctx);
     st.answer_text.clear();
     st.reply_parts.clear();

@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/settings_file.h"
 #include "engine/answer_mood.h"
+#include "engine/answer_trace.h"
 #include "engine/history_file.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
@@ -26,6 +27,8 @@ void OpeningRemark(Context& ctx) {
   // A child window is open: the timer fires again later. A key press, a turn or
   // an idle remark has disabled the timer: the dialogue is already under way.
   if (!screen.window_enabled || !ctx.timers.enabled(TimerId::Timer3)) return;
+  trace_begin(ctx, TraceKind::OpeningRemark);
+  trace_found(ctx, FoundBy::Remark);
   const Settings settings = read_settings(ctx.root, ctx.problems);
   st.text_only = settings.text_only;
   st.user_name = settings.user_name;
@@ -33,7 +36,9 @@ void OpeningRemark(Context& ctx) {
 
   MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
   CurrentTalkChance(st);
-  int m = mood_of_slot(SlotDraw(st, ctx.random));
+  trace_mood(ctx);
+  trace_slot_drawn(ctx, SlotDraw(st, ctx.random));
+  int m = mood_of_slot(st.work_number);
   if (m == 0) m = 1;  // the opening remark never ends the conversation
 
   const QStringList lines = read_base_lines(ctx, 2);
@@ -50,17 +55,20 @@ void OpeningRemark(Context& ctx) {
     m = is_mood(line_mood(first)) ? line_mood(first) : 1;
     draw(ctx.random, 1);
     remark = first.isEmpty() ? QString() : first.chopped(1);
+    if (!lines.isEmpty()) trace_source(ctx, paths::base(2), 1, first);
   } else {
     const int k = draw(ctx.random, count) + 1;
     for (int i = 0, seen = 0; i < lines.size(); ++i) {
       if (line_mood(lines[i]) == m && ++seen == k) {
         remark = lines[i].chopped(1);
+        trace_source(ctx, paths::base(2), i + 1, lines[i]);
         break;
       }
     }
   }
   const int s = slot_of_mood(m);
   st.work_number = s;
+  trace_slot_used(ctx, s);
   st.answer_text = remark;
 
   const int r = draw(ctx.random, 100);
@@ -70,7 +78,9 @@ void OpeningRemark(Context& ctx) {
     screen.image2_visible = false;
     if (!st.answer_text.isEmpty()) screen.text10 = kPersonaPrefix + st.answer_text;
     screen.image10_picture = paths::persona_face(m);
+    if (st.answer_text.isEmpty()) trace_face_alone(ctx);
     if (!st.answer_text.isEmpty()) {
+      trace_words(ctx, st.answer_text);
       append_dialogue_log(ctx.root, screen.text10, ctx.problems);
       TranscriptAppend(st, screen, screen.text10, QStringLiteral("10"));
     }
@@ -81,7 +91,9 @@ void OpeningRemark(Context& ctx) {
     screen.image2_visible = true;
     screen.image10_picture = paths::persona_face(m);
     screen.image2_picture = screen.image10_picture;
+    trace_face_alone(ctx);
   }
+  trace_finish(ctx);
   ctx.timers.disable(TimerId::Timer3);
   RearmSilenceTimer(ctx);
 }

@@ -25,7 +25,7 @@ fail() {
 for tool in "$cmake" "$cpack" desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps diff; do
   command -v "$tool" >/dev/null || skip "$tool is missing; scripts/setup.sh installs it"
 done
-for program in talven3 school; do
+for program in talven3 school talven-chat; do
   [ -x "$build/$program" ] || skip "$build/$program is not built"
 done
 
@@ -42,9 +42,10 @@ apps=(ru.talven.talven3 ru.talven.school)
 # Checks an installed tree below $1/usr: files, desktop entries, icons, metainfo.
 check_tree() {
   local usr="$1/usr" what="$2"
-  for program in talven3 school; do
+  for program in talven3 school talven-chat; do
     [ -x "$usr/bin/$program" ] || fail "$what: usr/bin/$program missing or not executable"
   done
+  [ -f "$usr/share/man/man1/talven-chat.1" ] || fail "$what: the talven-chat manual page is missing"
   if ! diff -r -x '*.tmp' -x temp.tv3 "$source/persona" "$usr/share/talven3/persona" >"$work/persona.diff"; then
     fail "$what: the installed persona differs from persona/:"
     cat "$work/persona.diff"
@@ -106,7 +107,7 @@ else
   recommends="$(sed -n 's/^ Recommends: //p' "$work/info")"
   [[ "$recommends" == *qt6-translations-l10n* ]] || fail "the package does not recommend qt6-translations-l10n"
   dpkg-deb -c "$deb" >"$work/contents"
-  for path in ./usr/bin/talven3 ./usr/bin/school ./usr/share/talven3/persona/Person/ \
+  for path in ./usr/bin/talven3 ./usr/bin/school ./usr/bin/talven-chat ./usr/share/talven3/persona/Person/ \
     ./usr/share/applications/ru.talven.talven3.desktop ./usr/share/metainfo/ru.talven.talven3.metainfo.xml \
     ./usr/share/doc/talven3/copyright; do
     grep -q " $path\$" "$work/contents" || fail "the package lacks $path"
@@ -158,6 +159,21 @@ else
     wait "$pid" 2>/dev/null || true
   done
   [ -f "$own/Person/marker.tv3" ] || fail "the person's persona was not copied from the installed bundle"
+
+  # The terminal program: Qt Core only, on the same persona, a line in and an answer out.
+  chat="$work/clean/usr/bin/talven-chat"
+  if ldd "$chat" | grep -qE 'libQt6(Gui|Widgets)'; then
+    fail "talven-chat links Qt Gui or Widgets"
+  fi
+  echo "== talven-chat on the person's persona"
+  if answer="$(cd "$home" && printf 'Привет!\n' | env -i HOME="$home" PATH="$work/clean/usr/bin:/usr/bin:/bin" \
+    LANG=C.UTF-8 talven-chat --seed 1 2>"$work/chat.log")"; then
+    echo "$answer"
+    [[ "$answer" == TALVEN* ]] || fail "talven-chat answered '$answer'"
+  else
+    fail "talven-chat failed:"
+    cat "$work/chat.log"
+  fi
 fi
 
 if [ "$failures" -gt 0 ]; then

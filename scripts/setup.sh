@@ -9,7 +9,7 @@ packages=(
   xvfb xauth libxcb1-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-ebgaramond
   clang clang-format libclang-rt-14-dev
-  libstemmer-dev qt6-translations-l10n
+  libstemmer-dev qt6-translations-l10n libreadline-dev
   desktop-file-utils appstream dpkg-dev fakeroot
 )
 

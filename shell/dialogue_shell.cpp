@@ -2,6 +2,7 @@
 
 #include "common/dialogue_log.h"
 #include "common/handover_file.h"
+#include "common/options_file.h"
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
 #include "engine/take_turn.h"
@@ -27,6 +28,10 @@ quint32 next_pulse_colour(quint32 colour) {
 void DialogueShell::apply_display_mode(qint32 text_only) {
   if (const auto layout = layout_for_mode(text_only)) layout_ = *layout;
 }
+
+bool DialogueShell::understands_typos() const { return read_options(ctx_.root, ctx_.problems).understand_typos; }
+
+void DialogueShell::SetUnderstandTypos(bool on) { write_options(ctx_.root, Options{on}, ctx_.problems); }
 
 void DialogueShell::StartUp() {
   DialogueState& st = ctx_.state;

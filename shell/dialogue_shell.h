@@ -41,6 +41,9 @@ class DialogueShell {
   void MoodTick(const Clock& clock);
   // Menu "Режим диалога".
   void ToggleDisplayMode();
+  // Menu "Понимать опечатки": the switch kept in talven3.opt.
+  bool understands_typos() const;
+  void SetUnderstandTypos(bool on);
   // Menu "Новый диалог".
   void NewDialogue();
   // Timer6.

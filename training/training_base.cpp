@@ -59,7 +59,8 @@ qsizetype find_record(const QStringList& lines, const QString& key) {
   return -1;
 }
 
-// Why `text` cannot go into a record as it is, or an empty text when it can.
+}  // namespace
+
 QString unstorable_reason(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
@@ -73,6 +74,8 @@ QString unstorable_reason(const QString& text) {
   }
   return {};
 }
+
+namespace {
 
 bool valid_key(const QString& key, Problems* problems) {
   if (key.size() < 4) {

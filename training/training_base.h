@@ -10,6 +10,10 @@
 
 namespace talven {
 
+// Why `text` cannot go into a record as it is ("|", a line break, a character
+// without a Windows-1251 form), or an empty text when it can.
+QString unstorable_reason(const QString& text);
+
 // A "|" has no escape in the format, so texts holding one are refused; a line
 // break becomes one blank. Returns the text to store, or nullopt with `why`.
 // Characters without a Windows-1251 form are refused as well: they could not

@@ -31,6 +31,10 @@ void MainWindow::build_menus() {
            &MainWindow::ToggleDisplayMode);
   add_item(file, QStringLiteral("firstname"), QStringLiteral("Имя"), QKeySequence(Qt::CTRL | Qt::Key_Y),
            &MainWindow::OpenNamePrompt);
+  understand_typos_ =
+      add_item(file, QStringLiteral("typos"), QStringLiteral("Понимать опечатки"), {}, &MainWindow::ToggleTypos);
+  understand_typos_->setCheckable(true);
+  understand_typos_->setChecked(shell_.understands_typos());
   add_item(file, QStringLiteral("exit"), QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
            &MainWindow::Exit);
 

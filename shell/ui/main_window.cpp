@@ -70,7 +70,7 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_},
       shell_(ctx_) {
   look::register_pictures();
   build();
@@ -258,6 +258,12 @@ void MainWindow::NewDialogue() {
   sync_entry();
   shell_.NewDialogue();
   draw();
+}
+
+void MainWindow::ToggleTypos() {
+  shell_.SetUnderstandTypos(understand_typos_->isChecked());
+  understand_typos_->setChecked(shell_.understands_typos());
+  show_new_problems();
 }
 
 void MainWindow::ToggleDisplayMode() {

@@ -3,7 +3,8 @@
 //   MainWindow owns DialogueState + ScreenModel + QtTimers + Random + Clock + Problems; a Context binds them.
 //   Each event becomes one call on the DialogueShell: keys, smileys and the remark timers (which go on to
 //   OnEntryKey / OnSmiley in the engine and OpeningRemark / IdleRemark in initiative), start-up, modes,
-//   new dialogue, pulse, teaching, mood tick via RunMoodTimer.
+//   typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer.
+//   The turns keep the normalised phrase base (TolerantCache) and say how they answered (AnswerTrace).
 //   After the call draw() copies the shell's Shown texts, the ScreenModel and the Layout into the widgets.
 //   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
 //   The notice about files takes the focus; while it is open the persona waits (DialogueShell).
@@ -20,8 +21,10 @@
 #include "common/problems.h"
 #include "common/random.h"
 #include "common/ui/notice_box.h"
+#include "engine/answer_trace.h"
 #include "engine/context.h"
 #include "engine/screen_model.h"
+#include "engine/tolerant_base.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
 #include "shell/ui/main_widgets.h"
@@ -54,6 +57,8 @@ class MainWindow : public QMainWindow {
   QtTimers& timers() { return *timers_; }
   DialogueShell& shell() { return shell_; }
   Problems& problems() { return problems_; }
+  // How the persona found what it said last.
+  const AnswerTrace& trace() const { return trace_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The box that shows the file messages; made when first needed, which keeps
@@ -76,6 +81,7 @@ class MainWindow : public QMainWindow {
   void TranscriptClicked(int line);
   void NewDialogue();
   void ToggleDisplayMode();
+  void ToggleTypos();
   void OpenNamePrompt();
   void OpenCard();
   void OpenMoodChart();
@@ -111,6 +117,8 @@ class MainWindow : public QMainWindow {
   DialogueState state_;
   ScreenModel screen_;
   QtTimers* timers_ = nullptr;
+  AnswerTrace trace_;
+  TolerantCache tolerant_;
   Context ctx_;
   DialogueShell shell_;
 
@@ -127,6 +135,7 @@ class MainWindow : public QMainWindow {
   std::array<QToolButton*, 8> smileys_{};  // Command1..Command8
   QFrame* picture1_ = nullptr;
   QFrame* picture7_ = nullptr;
+  QAction* understand_typos_ = nullptr;
   NoticeBox* notice_ = nullptr;
   QPointer<QWidget> child_;
   bool placed_ = false;

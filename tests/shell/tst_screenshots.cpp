@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +112,23 @@ class ScreenshotTest : public QObject {
                                            "чему вы его научите.")
                                 .arg(QDir::homePath() + QStringLiteral("/.local/share/talven3"))});
     QVERIFY(save({&window, window.notice()}, QStringLiteral("form1_first_start.png")));
+  }
+
+  // The file menu open, with its switch "Понимать опечатки"; the screen is
+  // taken, as a menu is a window of its own.
+  void file_menu() {
+    if (large_) QSKIP("taken at the usual size only");
+    TempPersona persona;
+    persona.copy_bundled();
+    SystemRandom random;
+    SystemClock clock;
+    MainWindow window(persona.root(), &random, &clock, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("name"));
+    menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+    QVERIFY(save({&window, menu}, QStringLiteral("form1_file_menu.png")));
+    menu->hide();
   }
 
   void small_windows() {

@@ -23,13 +23,13 @@ class ShownTextTest : public QObject {
         << "TALVEN:  ну что, признавайся?" << false << "TALVEN:  Ну что, признавайся?";
     QTest::newRow("ё") << "TALVEN:  ёлки!" << false << "TALVEN:  Ёлки!";
     QTest::newRow("the person's line as typed") << "Человек: привет" << false << "Человек: привет";
-    QTest::newRow("a face in words") << "TALVEN:  *улыбается*" << false << "TALVEN:  *улыбается*";
+    QTest::newRow("a face in words") << "TALVEN:  *молча улыбается*" << false << "TALVEN:  *молча улыбается*";
     QTest::newRow("a digit first") << "TALVEN:  5 минут" << false << "TALVEN:  5 минут";
     QTest::newRow("the prefix alone") << "TALVEN:  " << false << "TALVEN:  ";
     QTest::newRow("empty") << "" << false << "";
     QTest::newRow("a reply's farewell") << "Пока! end" << true << "TALVEN:  Пока!";
     QTest::newRow("an idle farewell") << "TALVEN:  пока, до встречи!end" << true << "TALVEN:  Пока, до встречи!";
-    QTest::newRow("the end without a farewell") << "TALVEN:  end" << true << "TALVEN:  *молча уходит*";
+    QTest::newRow("the end without a farewell") << "TALVEN:  end" << true << "TALVEN:  *уходит, не прощаясь*";
     QTest::newRow("a farewell word ending in end") << "TALVEN:  Weekendend" << true << "TALVEN:  Weekend";
     QTest::newRow("not the farewell: end stays") << "TALVEN:  Weekend" << false << "TALVEN:  Weekend";
   }

@@ -1,5 +1,6 @@
 #include "support/temp_persona.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -64,6 +65,13 @@ QStringList TempPersona::lines(const QString& relative) const {
 bool TempPersona::exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
 
 void TempPersona::remove(const QString& relative) const { QFile::remove(path(relative)); }
+
+void TempPersona::age(const QString& relative, qint64 seconds_ago) const {
+  QFile file(path(relative));
+  if (!file.open(QIODevice::ReadWrite) ||
+      !file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_ago), QFileDevice::FileModificationTime))
+    qFatal("cannot date %s", qPrintable(path(relative)));
+}
 
 void TempPersona::copy_bundled() const {
   const QString source = QStringLiteral(TALVEN_SOURCE_DIR) + QStringLiteral("/persona");

@@ -22,6 +22,8 @@ class TempPersona {
   QStringList lines(const QString& relative) const;
   bool exists(const QString& relative) const;
   void remove(const QString& relative) const;
+  // Gives the file a modification time that long ago, as a file left alone has.
+  void age(const QString& relative, qint64 seconds_ago) const;
 
   // Copies the bundled persona of the repository in.
   void copy_bundled() const;

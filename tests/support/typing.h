@@ -10,13 +10,17 @@
 namespace talven::testing {
 
 inline void type_into(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    if (c == u'\n') {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == u'\n') {
       QTest::keyClick(box, Qt::Key_Return);
       continue;
     }
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    // A character beyond the first plane (an emoji) is one key with two halves.
+    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString key = text.mid(i, width);
+    i += width - 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
     QApplication::sendEvent(box, &press);
     QApplication::sendEvent(box, &release);
   }

@@ -1,0 +1,106 @@
+#pragma once
+// The phrase base as the tolerant search compares it: every phrase as the
+// stems of its words, fillers left out, and the vocabulary the entry is read
+// against (which words, stems and beginnings of words the base knows, and how
+// often it uses each word). Made once per version of Person/base1.tv3.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <vector>
+
+#include "common/file_version.h"
+#include "engine/phrase_search.h"
+#include "engine/stemmer.h"
+
+namespace talven {
+
+// Lower case, ё as е, a letter written three or more times in a row taken once
+// ("Приветтт" → "привет"); twice stays ("ссора").
+QString normal_letters(QStringView word);
+
+// The words of a text: runs of letters and digits, a hyphen between two of
+// them kept inside the word ("что-нибудь"); everything else separates.
+QStringList split_words(QStringView text);
+
+// Fillers dropped unless nothing else is there ("ну да" → "да", "ну" → "ну").
+// Returns the fillers left out.
+QStringList drop_fillers(QStringList& words);
+
+class TolerantBase {
+ public:
+  struct Phrase {
+    std::vector<int> stems;  // ids of the stems of its words, in order
+    bool ordered = true;     // order_flag 1: the words must stand together in this order
+    QStringList fillers;     // left out of it
+  };
+
+  explicit TolerantBase(std::vector<PhraseLine> records);
+
+  const std::vector<PhraseLine>& records() const { return records_; }
+  const std::vector<Phrase>& phrases() const { return phrases_; }
+
+  // The id of a stem some phrase uses, -1 for none.
+  int stem_id(const QString& stem) const { return stem_ids_.value(stem, -1); }
+  QString stem(const QString& word) const { return stemmer_->stem(word); }
+
+  // A word (normal letters) the base uses, a filler, or a form of a stem the
+  // base uses. With `bare_stems` false a word that is only a stem ("собак")
+  // does not count: a reading of Latin letters easily makes one ("to" through
+  // the layout is "ещ"), what the person typed in Russian hardly.
+  bool knows(const QString& word, bool bare_stems = true) const;
+  bool knows_word(const QString& word) const { return words_.contains(word) || is_filler(word); }
+  // Some known word or filler begins with `prefix`.
+  bool has_prefix(QStringView prefix) const;
+  // How often the base's phrases use the word; 0 for fillers it does not use.
+  int frequency(const QString& word) const;
+  // The known word (fillers included) at the fewest edits from `word`, at most
+  // `max_edits`, the most frequent of those at that distance; "" for none.
+  QString closest_word(const QString& word, int max_edits) const;
+
+ private:
+  struct WordInfo {
+    int count = 0;
+    int first = 0;  // the order in which the base first uses it, for ties
+  };
+  static bool is_filler(const QString& word);
+  qint64 rank(const QString& word) const;
+
+  std::vector<PhraseLine> records_;
+  std::vector<Phrase> phrases_;
+  std::unique_ptr<Stemmer> stemmer_;
+  QHash<QString, int> stem_ids_;
+  QHash<QString, WordInfo> words_;
+  std::vector<QString> sorted_;  // known words and fillers, for beginnings
+  struct Spelt {
+    QString word;
+    quint32 letters = 0;  // which letters it has, to pass over most words at once
+  };
+  std::vector<std::vector<Spelt>> by_length_;  // known words and fillers by length, for spelling
+};
+
+// A phrase of the base broken into normalised words, fillers out.
+QStringList phrase_words(QStringView phrase);
+
+// The cost of the edits (insert, delete, replace, swap two neighbours) from a
+// to b in half edits: 2 for an edit, 1 for the slips Russian spelling invites
+// (a vowel for its neighbour, ь, a doubled letter); max_cost + 1 when dearer.
+inline constexpr int kHalfEdit = 1;
+int edit_cost(QStringView a, QStringView b, int max_cost);
+
+// The normalised base of the phrase base's current version: kept while the
+// file stays the same, made again at the first look after it changed.
+class TolerantCache {
+ public:
+  std::shared_ptr<const TolerantBase> get(PhraseBase& base);
+  int builds() const { return builds_; }
+
+ private:
+  QString path_;
+  FileVersion version_;
+  std::shared_ptr<const TolerantBase> base_;
+  int builds_ = 0;
+};
+
+}  // namespace talven

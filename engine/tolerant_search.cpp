@@ -1,0 +1,120 @@
+#include "engine/tolerant_search.h"
+
+#include <algorithm>
+
+#include "common/options_file.h"
+#include "common/random.h"
+#include "engine/answer_trace.h"
+
+namespace talven {
+namespace {
+
+// gather_replies with stored moods draws nothing; it wants a generator all the same.
+class NoDraws final : public Random {
+ public:
+  double Rnd() override { return 0.0; }
+};
+
+// The words the phrase left over must not change what the line says: no
+// negation among them, and no more of the words that carry the line's matter
+// than the threshold allows ("у меня кот заболел" is not "у меня кот").
+bool rest_agrees(const EntryWords& entry, const std::vector<bool>& used, double threshold) {
+  int content = 0;
+  int covered = 0;
+  for (std::size_t j = 0; j < used.size(); ++j) {
+    if (entry.negation[j] && !used[j]) return false;
+    if (entry.light[j] || entry.negation[j]) continue;
+    ++content;
+    covered += used[j] ? 1 : 0;
+  }
+  return content == 0 || 100.0 * (static_cast<double>(covered) / static_cast<double>(content)) >= threshold;
+}
+
+// Every filler of the phrase stands in the entry too.
+bool fillers_agree(const TolerantBase::Phrase& phrase, const EntryWords& entry) {
+  QStringList left = entry.fillers;
+  for (const QString& f : phrase.fillers)
+    if (!left.removeOne(f)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, double threshold) {
+  const std::vector<int>& p = phrase.stems;
+  const std::vector<int>& e = entry.stems;
+  const std::size_t k = p.size();
+  const std::size_t n = e.size();
+  if (k == 0 || k > n) return false;
+  if (100.0 * (static_cast<double>(k) / static_cast<double>(n)) < threshold) return false;
+  std::vector<bool> used(n, false);
+  if (phrase.ordered) {
+    for (std::size_t i = 0; i + k <= n; ++i) {
+      if (!std::equal(p.begin(), p.end(), e.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+      std::fill(used.begin(), used.end(), false);
+      std::fill(used.begin() + static_cast<std::ptrdiff_t>(i), used.begin() + static_cast<std::ptrdiff_t>(i + k), true);
+      if (rest_agrees(entry, used, threshold)) return true;
+    }
+    return false;
+  }
+  for (int stem : p) {
+    std::size_t j = 0;
+    while (j < n && (used[j] || e[j] != stem)) ++j;
+    if (j == n) return false;
+    used[j] = true;
+  }
+  return rest_agrees(entry, used, threshold);
+}
+
+qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32 threshold) {
+  const auto& phrases = base.phrases();
+  // A phrase that fits with its fillers too goes before one that needs them
+  // left out: "спасибо" takes "спасибо", not the ironic "ну спасибо" above it.
+  qsizetype without_fillers = -1;
+  for (std::size_t i = 0; i < phrases.size(); ++i) {
+    if (!phrase_fits(phrases[i], entry, threshold)) continue;
+    if (fillers_agree(phrases[i], entry)) return static_cast<qsizetype>(i);
+    if (without_fillers < 0) without_fillers = static_cast<qsizetype>(i);
+  }
+  return without_fillers;
+}
+
+std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base) {
+  TolerantFinding finding;
+  finding.entry = read_entry(entry, base, state.user_name);
+  finding.record = find_fitting(base, finding.entry, state.match_threshold);
+  if (finding.record < 0) return std::nullopt;
+  NoDraws none;
+  state.search_state = 2;
+  state.reply_parts =
+      gather_replies(base.records()[static_cast<std::size_t>(finding.record)].replies(), kStoredMoods, none);
+  return finding;
+}
+
+QStringList TolerantPairs(const TolerantBase& base, const QStringList& lines, qint32 threshold,
+                          const QString& user_name) {
+  QStringList pairs;
+  for (const QString& line : lines) {
+    const qsizetype at = find_fitting(base, read_entry(line, base, user_name), threshold);
+    if (at >= 0) pairs.append(line + kPairArrow + base.records()[static_cast<std::size_t>(at)].phrase().toString());
+  }
+  return pairs;
+}
+
+bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base) {
+  if (!read_options(ctx.root, ctx.problems).understand_typos) return false;
+  TolerantCache own;
+  TolerantCache& cache = ctx.tolerant ? *ctx.tolerant : own;
+  const std::shared_ptr<const TolerantBase> normalised = cache.get(base);
+  const std::optional<TolerantFinding> found = TolerantSearch(ctx.state, entry, *normalised);
+  if (!found) return false;
+  trace_found(ctx, FoundBy::Tolerant);
+  if (AnswerTrace* trace = ctx.trace) {
+    trace->readings = found->entry.readings;
+    trace->fillers = found->entry.fillers;
+  }
+  trace_record(ctx, normalised->records()[static_cast<std::size_t>(found->record)].line, ctx.state.reply_parts);
+  return true;
+}
+
+}  // namespace talven

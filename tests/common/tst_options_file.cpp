@@ -1,0 +1,65 @@
+// talven3.opt: the switch of the tolerant search, beside talven3.cfg.
+#include <QTest>
+
+#include "common/options_file.h"
+#include "common/settings_file.h"
+#include "support/temp_persona.h"
+
+using namespace talven;
+using talven::testing::TempPersona;
+
+class OptionsFileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void roundTripInTheFilesOwnFormat() {
+    TempPersona dir;
+    Problems problems;
+    QVERIFY(write_options(dir.root(), Options{false}, &problems));
+    QCOMPARE(dir.bytes("talven3.opt"), QByteArray(" 0 \r\n"));
+    QCOMPARE(read_options(dir.root(), &problems).understand_typos, false);
+    QVERIFY(write_options(dir.root(), Options{true}, &problems));
+    QCOMPARE(dir.bytes("talven3.opt"), QByteArray(" 1 \r\n"));
+    QCOMPARE(read_options(dir.root(), &problems).understand_typos, true);
+    QVERIFY(!problems.has_new());
+    QVERIFY(!dir.exists("talven3.opt.tmp"));
+    QVERIFY(!dir.exists("talven3.tmp"));
+  }
+
+  void aMissingFileMeansOnWithoutAWord() {
+    TempPersona dir;
+    Problems problems;
+    QVERIFY(read_options(dir.root(), &problems).understand_typos);
+    QVERIFY(!problems.has_new());
+  }
+
+  void aDamagedFileMeansOnAndIsNamedOnce_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a word") << QByteArray("да\r\n");
+    QTest::newRow("out of range") << QByteArray(" 7 \r\n");
+    QTest::newRow("binary") << QByteArray("\x01\x02\x00\x05", 4);
+  }
+  void aDamagedFileMeansOnAndIsNamedOnce() {
+    QFETCH(QByteArray, bytes);
+    TempPersona dir;
+    dir.write_bytes("talven3.opt", bytes);
+    Problems problems;
+    for (int i = 0; i < 3; ++i) QVERIFY(read_options(dir.root(), &problems).understand_typos);
+    const QStringList messages = problems.take_new();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(QStringLiteral("talven3.opt")));
+  }
+
+  void theSettingsFileKeepsItsTwoLines() {
+    TempPersona dir;
+    QVERIFY(write_settings(dir.root(), {1, QStringLiteral("Маша")}, nullptr));
+    const QByteArray settings = dir.bytes("talven3.cfg");
+    QVERIFY(write_options(dir.root(), Options{false}, nullptr));
+    QCOMPARE(dir.bytes("talven3.cfg"), settings);
+    QCOMPARE(dir.lines("talven3.cfg").size(), 2);
+  }
+};
+
+QTEST_GUILESS_MAIN(OptionsFileTest)
+#include "tst_options_file.moc"

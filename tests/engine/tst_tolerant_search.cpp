@@ -1,0 +1,237 @@
+// The tolerant search: how an entry is read (letters, layout, Latin letters,
+// spelling, word forms, fillers), which phrase it then fits, and what it
+// leaves alone.
+#include <QTest>
+
+#include "engine/tolerant_search.h"
+
+using namespace talven;
+
+namespace {
+
+// Longest keys first, as the analysis writes the base.
+const QStringList kBase = {
+    "101как твое настроение?||Отличное!2",
+    "101ты любишь собаку?||Очень!2",
+    "101что ты умеешь?||Болтать.1",
+    "101я люблю кошек||И я!2",
+    "001кошек люблю я||Мяу!2",
+    "101что делаешь?||Болтаю.1",
+    "101здравствуй||Привет!2",
+    "101пожалуйста||Не за что.1",
+    "111ну спасибо||Это сарказм?6",
+    "101у меня кот||Как его зовут?1",
+    "101не знаю||Бывает.1",
+    "101спасибо||Пожалуйста!2",
+    "101хорошо||Отлично!2",
+    "101прости||Ничего.1",
+    "101кто ты?||Собеседник.1",
+    "001да ну||Правда!6",
+    "101в 1990||Давно.1",
+    "101зима||Холодно!8",
+    "101пока||Пока!1",
+    "101еще||Еще раз!1",
+    "101я рад||И я рад!2",
+};
+
+const TolerantBase& base() {
+  static const TolerantBase b(PhraseBase::from_lines(kBase).records());
+  return b;
+}
+
+QString taken(const QString& entry, const QString& name = {}, qint32 threshold = 75) {
+  const qsizetype at = find_fitting(base(), read_entry(entry, base(), name), threshold);
+  return at < 0 ? QString() : base().records()[static_cast<std::size_t>(at)].phrase().toString();
+}
+
+QStringList readings(const QString& entry) {
+  QStringList out;
+  for (const WordReading& r : read_entry(entry, base(), {}).readings) out.append(reading_text(r));
+  return out;
+}
+
+}  // namespace
+
+class TolerantSearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void letters() {
+    QCOMPARE(normal_letters(u"Приветтт"), QStringLiteral("привет"));
+    QCOMPARE(normal_letters(u"ооочень"), QStringLiteral("очень"));
+    QCOMPARE(normal_letters(u"ссора"), QStringLiteral("ссора"));
+    QCOMPARE(normal_letters(u"Ёлка"), QStringLiteral("елка"));
+    QCOMPARE(split_words(u"-что-нибудь,  а?!привет"), (QStringList{"что-нибудь", "а", "привет"}));
+    QCOMPARE(split_words(u"?! ... )))"), QStringList{});
+  }
+
+  void editCosts_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("cost");
+    QTest::newRow("an unstressed vowel twice is one edit") << "харашо"
+                                                           << "хорошо" << 2;
+    QTest::newRow("a soft sign left out is half") << "пишеш"
+                                                  << "пишешь" << 1;
+    QTest::newRow("a double letter written once is half") << "класный"
+                                                          << "классный" << 1;
+    QTest::newRow("two neighbours swapped is one") << "привте"
+                                                   << "привет" << 2;
+    QTest::newRow("a letter left out is one") << "здраствуй"
+                                              << "здравствуй" << 2;
+    QTest::newRow("two other letters are two") << "пора"
+                                               << "пока" << 2;
+    QTest::newRow("past the limit") << "собака"
+                                    << "кошка" << 5;
+  }
+  void editCosts() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, cost);
+    QCOMPARE(edit_cost(a, b, 4), std::min(cost, 5));
+    QCOMPARE(edit_cost(b, a, 4), std::min(cost, 5));
+  }
+
+  // One row per kind of difference, then what must stay unread.
+  void entries_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("ё") << "как твоё настроение?"
+                       << "как твое настроение?" << QStringList{"твоё → твое"};
+    QTest::newRow("repeated letters") << "хорошооо!!!"
+                                      << "хорошо" << QStringList{"хорошооо → хорошо"};
+    QTest::newRow("filler before") << "ну здравствуй"
+                                   << "здравствуй" << QStringList{};
+    QTest::newRow("fillers inside") << "слушай, а что ты умеешь?"
+                                    << "что ты умеешь?" << QStringList{};
+    QTest::newRow("filler after") << "прости пожалуйста"
+                                  << "прости" << QStringList{};
+    QTest::newRow("particle after a hyphen") << "что ты умеешь-то"
+                                             << "что ты умеешь?" << QStringList{"умеешь-то → умеешь"};
+    QTest::newRow("gender and a filler") << "я так рада"
+                                         << "я рад" << QStringList{};
+    QTest::newRow("case ending") << "ты любишь собак?"
+                                 << "ты любишь собаку?" << QStringList{};
+    QTest::newRow("Latin layout reads no bare stem") << "to"
+                                                     << "" << QStringList{};
+    QTest::newRow("free order") << "кошек я люблю"
+                                << "кошек люблю я" << QStringList{};
+    QTest::newRow("typo: a letter left out") << "здраствуй"
+                                             << "здравствуй" << QStringList{"здраствуй → здравствуй"};
+    QTest::newRow("typo into a filler phrase") << "пожалуста"
+                                               << "пожалуйста" << QStringList{"пожалуста → пожалуйста"};
+    QTest::newRow("typo: vowels") << "харашо"
+                                  << "хорошо" << QStringList{"харашо → хорошо"};
+    QTest::newRow("Latin layout") << "gjrf"
+                                  << "пока" << QStringList{"gjrf → пока"};
+    QTest::newRow("Latin layout, two words") << "xnj ltkftim?"
+                                             << "что делаешь?" << QStringList{"xnj → что", "ltkftim → делаешь"};
+    QTest::newRow("Latin layout, б under the comma") << "cgfcb,j"
+                                                     << "спасибо" << QStringList{"cgfcb,j → спасибо"};
+    QTest::newRow("Latin letters") << "spasibo"
+                                   << "спасибо" << QStringList{"spasibo → спасибо"};
+    QTest::newRow("Latin letters, y for ы") << "kto ty?"
+                                            << "кто ты?" << QStringList{"kto → кто", "ty → ты"};
+    QTest::newRow("no ? needed") << "что ты умеешь"
+                                 << "что ты умеешь?" << QStringList{};
+    QTest::newRow("its own fillers go first") << "ну спасибо"
+                                              << "ну спасибо" << QStringList{};
+    QTest::newRow("a phrase of fillers alone") << "ну, да"
+                                               << "да ну" << QStringList{};
+
+    QTest::newRow("a negation the phrase lacks") << "я не рад"
+                                                 << "" << QStringList{};
+    QTest::newRow("a word that changes the matter") << "у меня кот заболел"
+                                                    << "" << QStringList{};
+    QTest::newRow("too few of the entry's words") << "скажи мне что ты умеешь"
+                                                  << "" << QStringList{};
+    QTest::newRow("order-mandatory words apart") << "настроение как твое"
+                                                 << "" << QStringList{};
+    QTest::newRow("three letters are never changed") << "кот ты?"
+                                                     << "" << QStringList{};
+    QTest::newRow("numbers are never changed") << "в 1991"
+                                               << "" << QStringList{};
+    QTest::newRow("an unrelated line") << "в городе перекрыли центральную улицу"
+                                       << "" << QStringList{};
+    QTest::newRow("fillers alone fit no phrase of words") << "ну вот так"
+                                                          << "" << QStringList{};
+    QTest::newRow("punctuation alone") << "?!..."
+                                       << "" << QStringList{};
+  }
+  void entries() {
+    QFETCH(QString, entry);
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, read);
+    QCOMPARE(taken(entry), phrase);
+    if (!phrase.isEmpty()) QCOMPARE(readings(entry), read);
+  }
+
+  void fillersAreNamed() {
+    const EntryWords e = read_entry(u"слушай, а что ты умеешь-то?", base(), {});
+    QCOMPARE(e.words, (QStringList{"что", "ты", "умеешь"}));
+    QCOMPARE(e.fillers, (QStringList{"слушай", "а", "то"}));
+  }
+
+  void aPastedTextIsReadQuicklyPastItsHundredthWord() {
+    QStringList words(100, QStringLiteral("слово"));
+    words << QStringLiteral("харашо") << QStringLiteral("gjrf");
+    const EntryWords e = read_entry(words.join(u' '), base(), {});
+    QCOMPARE(e.words.mid(100), (QStringList{"харашо", "gjrf"}));
+    QVERIFY(e.readings.isEmpty());
+    QCOMPARE(read_entry(u"слово харашо", base(), {}).words.last(), QStringLiteral("хорошо"));
+  }
+
+  void thePersonsNameIsNeverChanged() {
+    QCOMPARE(taken(QStringLiteral("Дима")), QStringLiteral("зима"));
+    QCOMPARE(taken(QStringLiteral("Дима"), QStringLiteral("Дима")), QString());
+  }
+
+  void theThresholdHoldsForAllWordsAndForThoseOfMatter_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("all three at 100") << "я люблю кошек" << 100 << "я люблю кошек";
+    // Three of four words (75), two of the three that are no pronoun (66.7).
+    QTest::newRow("66.7 at 66") << "я очень люблю кошек" << 66 << "кошек люблю я";
+    QTest::newRow("66.7 at 67") << "я очень люблю кошек" << 67 << "";
+    QTest::newRow("pronouns weigh on all words only") << "ну я люблю своих кошек" << 75 << "кошек люблю я";
+    QTest::newRow("above 100 nothing fits") << "я люблю кошек" << 101 << "";
+  }
+  void theThresholdHoldsForAllWordsAndForThoseOfMatter() {
+    QFETCH(QString, entry);
+    QFETCH(int, threshold);
+    QFETCH(QString, phrase);
+    QCOMPARE(taken(entry, {}, threshold), phrase);
+  }
+
+  void acceptingGathersTheStoredReplies() {
+    DialogueState state;
+    state.match_threshold = 75;
+    state.search_state = 1;
+    const auto found = TolerantSearch(state, QStringLiteral("ну спасибо тебе"), base());
+    QVERIFY(!found);
+    QCOMPARE(state.search_state, 1);
+    QVERIFY(state.reply_parts.isEmpty());
+    const auto hit = TolerantSearch(state, QStringLiteral("харашо"), base());
+    QVERIFY(hit);
+    QCOMPARE(state.search_state, 2);
+    QCOMPARE(state.reply_parts, QStringList{"Отлично!2"});
+  }
+
+  void damagedBasesFitNothing() {
+    const QStringList damaged = {"",         "101",          "1||",         "101?!||Да1",
+                                 "101...||", "\x01\x02||x1", "101||пусто1", "101кто ты?||"};
+    const TolerantBase b(PhraseBase::from_lines(damaged).records());
+    // Only the last, whole record fits "кто ты?", and its replies are empty.
+    const qsizetype who = find_fitting(b, read_entry(u"кто ты?", b, {}), 75);
+    QCOMPARE(b.records()[static_cast<std::size_t>(who)].phrase().toString(), QStringLiteral("кто ты?"));
+    QCOMPARE(b.records()[static_cast<std::size_t>(who)].replies().toString(), QString());
+    for (const QString entry : {"?!", "да", ""}) QCOMPARE(find_fitting(b, read_entry(entry, b, {}), 75), qsizetype{-1});
+    const TolerantBase empty(PhraseBase::from_lines({}).records());
+    QCOMPARE(find_fitting(empty, read_entry(u"кто ты?", empty, {}), 75), qsizetype{-1});
+  }
+};
+
+QTEST_GUILESS_MAIN(TolerantSearchTest)
+#include "tst_tolerant_search.moc"

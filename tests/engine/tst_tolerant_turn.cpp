@@ -1,0 +1,154 @@
+// The tolerant search inside a turn: where it answers, that it draws nothing
+// when it finds nothing, the switch in talven3.opt, the normalised base kept
+// per version of Person/base1.tv3, and damaged bases.
+#include <QTest>
+
+#include "common/options_file.h"
+#include "engine/answer_trace.h"
+#include "engine/persona_fixture.h"
+#include "engine/take_turn.h"
+#include "engine/tolerant_base.h"
+
+using namespace talven;
+using namespace talven::testing;
+
+namespace {
+
+const QStringList kBase = {QStringLiteral("101хорошо||Отлично!2")};
+
+// The twelve passes with every gate shut: eight text passes, then W1 and W2 for each record.
+int shut_draws(int records) { return 8 + 2 * records; }
+
+struct TurnFixture : PersonaFixture {
+  AnswerTrace trace;
+  TolerantCache cache;
+
+  TurnFixture() {
+    character({.threshold = 75});
+    persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
+    ctx.trace = &trace;
+    ctx.tolerant = &cache;
+  }
+
+  void typos(bool on) { QVERIFY(write_options(persona.root(), Options{on}, nullptr)); }
+
+  // A stock answer of mood 1 in words, no prefix, the silence timer.
+  void stock_draws(int records) {
+    repeat(kShut, shut_draws(records));
+    draws({0.9, 0.5, 0.0, 0.0, 0.5, 0.5});
+    pick(0, 8000);
+  }
+
+  void turn(const QString& entry) {
+    screen.text1 = entry;
+    OnSmiley(ctx, 1);
+    QCOMPARE(random.remaining(), 0);
+  }
+};
+
+}  // namespace
+
+class TolerantTurnTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aTypoFindsTheTaughtReplyWithoutADrawOfItsOwn() {
+    TurnFixture f;
+    f.dominant_slot(3);
+    f.persona.write_lines(paths::base(1), kBase);
+    f.repeat(kShut, shut_draws(1));
+    f.draws({0.5, 0.0, 0.5, 0.5, 0.5});  // slot, the one eligible reply, h, prefix and suffix chances
+    f.pick(0, 8000);
+    f.turn(QStringLiteral("харашо"));
+    QCOMPARE(f.log(), (QStringList{"Человек: харашо", "TALVEN:  Отлично!"}));
+    QCOMPARE(f.trace.found_by, FoundBy::Tolerant);
+    QCOMPARE(f.trace.readings, (QList<WordReading>{{"харашо", "хорошо", ReadingKind::Spelling}}));
+    QCOMPARE(f.trace.record.phrase, QStringLiteral("хорошо"));
+    QCOMPARE(f.trace.record.chosen, 1);
+  }
+
+  // Exactly the draws, log and history of the twelve passes and a stock answer.
+  void stockAnswers_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a miss draws nothing") << true << "в городе перекрыли улицу";
+    QTest::newRow("a miss, switched off") << false << "в городе перекрыли улицу";
+    QTest::newRow("a typo, switched off") << false << "харашо";
+  }
+  void stockAnswers() {
+    QFETCH(bool, on);
+    QFETCH(QString, entry);
+    TurnFixture f;
+    f.typos(on);
+    f.dominant_slot(2);
+    f.persona.write_lines(paths::base(1), kBase);
+    f.stock_draws(1);
+    f.turn(entry);
+    QCOMPARE(f.log(), (QStringList{QStringLiteral("Человек: ") + entry, QStringLiteral("TALVEN:  Понятно.")}));
+    QCOMPARE(f.history(), (QList<int>{5, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 1, 0, 0, 0, 1}));
+    QCOMPARE(f.trace.found_by, FoundBy::Stock);
+    QVERIFY(f.trace.readings.isEmpty());
+    if (!on) QCOMPARE(f.cache.builds(), 0);  // not even the normalised base is made
+  }
+
+  void aChangedBaseIsPickedUpAtTheNextTurn() {
+    TurnFixture f;
+    f.dominant_slot(3);
+    for (const QString& reply : {QStringLiteral("Отлично!"), QStringLiteral("Чудесно!")}) {
+      f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||") + reply + QStringLiteral("2")});
+      f.repeat(kShut, shut_draws(1));
+      f.draws({0.5, 0.0, 0.5, 0.5, 0.5});
+      f.pick(0, 8000);
+      f.turn(QStringLiteral("харашо"));
+      QCOMPARE(f.log().last(), QStringLiteral("TALVEN:  ") + reply);
+    }
+  }
+
+  void theNormalisedBaseIsMadeOncePerVersion() {
+    TurnFixture f;
+    f.persona.write_lines(paths::base(1), kBase);
+    f.persona.age(paths::base(1), 3600);
+    auto look = [&] {
+      PhraseBase base(f.persona.root(), nullptr);
+      return f.cache.get(base);
+    };
+    const auto first = look();
+    QCOMPARE(look(), first);
+    QCOMPARE(f.cache.builds(), 1);
+    f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Чудесно!2")});
+    f.persona.age(paths::base(1), 3000);  // the same size and file: the time tells them apart
+    QVERIFY(look() != first);
+    QCOMPARE(f.cache.builds(), 2);
+    QCOMPARE(look()->records().front().replies().toString(), QStringLiteral("Чудесно!2"));
+    QCOMPARE(f.cache.builds(), 2);
+  }
+
+  void damagedAndEmptyBases_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("records");
+    QTest::newRow("missing") << QByteArray() << 0;
+    QTest::newRow("empty") << QByteArray("") << 0;
+    QTest::newRow("no records") << cp1251_lines({"", "101", "хорошо", "1|хорошо||Отлично!2"}) << 0;
+    QTest::newRow("phrases of punctuation and empty replies") << cp1251_lines({"101?!...||Ну!2", "101хорошо||"}) << 2;
+    QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\r\n101\x00||\r\n", 14) << 0;
+  }
+  void damagedAndEmptyBases() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, records);
+    TurnFixture f;
+    f.dominant_slot(2);
+    if (QString(QTest::currentDataTag()) == QStringLiteral("missing"))
+      f.persona.remove(paths::base(1));
+    else
+      f.persona.write_bytes(paths::base(1), bytes);
+    // "хорошо" without replies is taken, but gives nothing to choose: the stock answer follows.
+    f.stock_draws(records);
+    f.turn(QStringLiteral("харашо"));
+    QCOMPARE(f.log().last(), QStringLiteral("TALVEN:  Понятно."));
+    QCOMPARE(f.trace.found_by, FoundBy::Stock);
+    QCOMPARE(f.trace.has_record, records == 2);
+  }
+};
+
+QTEST_GUILESS_MAIN(TolerantTurnTest)
+#include "tst_tolerant_turn.moc"
