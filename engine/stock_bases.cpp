@@ -59,6 +59,8 @@ void StockAnswer(Context& ctx) {
     screen.image2_visible = true;
     screen.image10_picture = paths::persona_face(m);
     screen.image2_picture = screen.image10_picture;
+  } else {
+    ShowFaceInWords(screen, m);
   }
 }
 

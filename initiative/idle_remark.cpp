@@ -152,6 +152,8 @@ void IdleRemark(Context& ctx) {
       screen.image10_picture = paths::persona_face(mood_of_slot(s));
       screen.image2_picture = screen.image10_picture;
       trace_face_alone(ctx);
+    } else if (st.answer_text.isEmpty() && s != 1 && r > talk) {
+      ShowFaceInWords(screen, mood_of_slot(s));
     }
     if (s == 1 && r >= talk) {
       if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;

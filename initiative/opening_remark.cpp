@@ -92,6 +92,8 @@ void OpeningRemark(Context& ctx) {
     screen.image10_picture = paths::persona_face(m);
     screen.image2_picture = screen.image10_picture;
     trace_face_alone(ctx);
+  } else if (r >= st.current_talk_chance) {
+    ShowFaceInWords(screen, m);
   }
   trace_finish(ctx);
   ctx.timers.disable(TimerId::Timer3);

@@ -151,6 +151,20 @@ class FirstHourTest : public QObject {
              cp1251_lines({QStringLiteral("111"), QStringLiteral("ну что, признавайся, чем занимаешься?")}));
   }
 
+  // Without pictures a face alone showed nothing, as if the persona ignored the person.
+  void face_alone_in_words_in_the_text_only_mode() {
+    ShellFixture f(1);
+    MainWindow& w = f.open();
+    w.tick(TimerId::Timer4);
+    // Before any turn the persona never speaks: the silence gives its face of mood 1.
+    w.tick(TimerId::Timer5);
+    QCOMPARE(f.text(QStringLiteral("Text10")), QStringLiteral("TALVEN:  *спокойно смотрит*"));
+    QVERIFY(f.shown(QStringLiteral("Text10")));
+    QVERIFY(!f.shown(QStringLiteral("Image2")));
+    QVERIFY(f.log().isEmpty());
+    QVERIFY(f.text(QStringLiteral("Text2")).isEmpty());
+  }
+
   void long_lines_end_in_an_ellipsis() {
     ShellFixture f;
     MainWindow& w = f.open();
