@@ -212,6 +212,21 @@ class EveryWindowTest : public QObject {
     }
   }
 
+  // school's message came over the reply box just as the person typed a reply.
+  void messages_stand_clear_of_the_control_with_the_focus() {
+    EveryWindow every;
+    for (QWidget* owner :
+         {static_cast<QWidget*>(every.shell.window.get()), static_cast<QWidget*>(every.school.get())}) {
+      auto* box = owner == every.school.get() ? every.school->findChild<QMessageBox*>(QStringLiteral("Message"))
+                                              : every.shell.window->notice();
+      QVERIFY(box->isVisible());
+      QWidget* focus = owner->focusWidget();
+      QVERIFY(focus);
+      QVERIFY2(!box->frameGeometry().intersects(QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size())),
+               qPrintable(owner->objectName()));
+    }
+  }
+
   void windows_over_form1_close_with_escape() {
     EveryWindow every;
     const QByteArray settings = every.shell.persona.bytes(paths::kSettings);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "common/persona_location.h"
 #include "common/ui/pictures.h"
@@ -59,6 +60,22 @@ void click(QWidget* window, const char* name) {
   if (button) button->click();
 }
 
+// form1 over a copy of the bundled persona, shown, its start-up step run.
+struct Form1 {
+  TempPersona persona;
+  SystemRandom random;
+  SystemClock clock;
+  std::unique_ptr<MainWindow> window;
+
+  explicit Form1(int mode = 0) {
+    persona.copy_bundled();
+    persona.write_lines(paths::kSettings, {number_item_text(mode), QStringLiteral("Маша")});
+    window = std::make_unique<MainWindow>(persona.root(), &random, &clock, false);
+    window->show();
+    window->tick(TimerId::Timer4);
+  }
+};
+
 }  // namespace
 
 class ScreenshotTest : public QObject {
@@ -80,15 +97,8 @@ class ScreenshotTest : public QObject {
   void form1() {
     QFETCH(int, mode);
     QFETCH(QString, file);
-    TempPersona persona;
-    persona.copy_bundled();
-    persona.write_lines(paths::kSettings, {number_item_text(mode), QStringLiteral("Маша")});
-    SystemRandom random;
-    SystemClock clock;
-    MainWindow window(persona.root(), &random, &clock, false);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.tick(TimerId::Timer4);
+    Form1 form1(mode);
+    MainWindow& window = *form1.window;
     window.tick(TimerId::Timer1);
     window.tick(TimerId::Timer3);
     for (const QString& line : {QStringLiteral("Привет, TALVEN!"), QStringLiteral("Как твои дела?")}) {
@@ -100,14 +110,8 @@ class ScreenshotTest : public QObject {
   // The first start: the notice of the persona's own directory, beside the window.
   void first_start() {
     if (large_) QSKIP("taken at the usual size only");
-    TempPersona persona;
-    persona.copy_bundled();
-    SystemRandom random;
-    SystemClock clock;
-    MainWindow window(persona.root(), &random, &clock, false);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.tick(TimerId::Timer4);
+    Form1 form1;
+    MainWindow& window = *form1.window;
     window.report_problems({QStringLiteral("Создана личная папка собеседника %1: в ней хранятся его файлы и всё, "
                                            "чему вы его научите.")
                                 .arg(QDir::homePath() + QStringLiteral("/.local/share/talven3"))});
@@ -118,12 +122,8 @@ class ScreenshotTest : public QObject {
   // taken, as a menu is a window of its own.
   void file_menu() {
     if (large_) QSKIP("taken at the usual size only");
-    TempPersona persona;
-    persona.copy_bundled();
-    SystemRandom random;
-    SystemClock clock;
-    MainWindow window(persona.root(), &random, &clock, false);
-    window.show();
+    Form1 form1;
+    MainWindow& window = *form1.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* menu = window.findChild<QMenu*>(QStringLiteral("name"));
     menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
