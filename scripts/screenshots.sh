@@ -29,7 +29,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 1
   status=0
   "$0" -silent || status=$?
-  QT_SCALE_FACTOR=2 "$0" -silent || status=$?
   kill $wm
   exit $status' "$PWD/$build/tests/shell_tst_screenshots"
+# Twice as large the school window is taller than that screen: a larger one, and the windows draw themselves.
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x2400x24" "$PWD/$build/tests/shell_tst_screenshots" -silent
 echo "screenshots: docs/*.png"

@@ -1,8 +1,9 @@
 // Pictures of both programs' windows for the documentation, over the bundled
 // persona: TALVEN_SCREENSHOT_DIR names the folder they go to. On a display
 // with a window manager they are taken from the screen, frame and all
-// (scripts/screenshots.sh takes them under Xvfb and openbox); elsewhere each
-// window draws itself. With QT_SCALE_FACTOR=2 only the two large ones are taken.
+// (scripts/screenshots.sh takes them under Xvfb and jwm); elsewhere, and at a
+// scale factor, each window draws itself. With QT_SCALE_FACTOR=2 only the two
+// large ones are taken.
 #include <QAbstractButton>
 #include <QDir>
 #include <QEventLoop>
@@ -35,7 +36,10 @@ void hold(int ms = 300) {
   loop.exec();
 }
 
-bool from_screen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+// At a scale factor the window manager's frame is not where Qt places it: those the window draws itself.
+bool from_screen() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR");
+}
 
 // The windows as the person sees them: from the screen, frames included, when
 // there is one; `windows` together, as one picture.
