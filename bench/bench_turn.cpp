@@ -19,8 +19,10 @@
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_search.h"
+#include "support/recording_timers.h"
 
 using namespace talven;
+using talven::testing::RecordingTimers;
 
 namespace {
 

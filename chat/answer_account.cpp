@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "engine/phrase_search.h"
 #include "engine/take_turn.h"
+#include "training/phrase_record.h"
 
 namespace talven {
 namespace {
@@ -85,12 +86,12 @@ void find_stock(AnswerAccount& how, const QList<Core>& cores, const QString& roo
   }
 }
 
-// A phrase of the self-use base, characters 4 up to the first "|".
+// A phrase of the self-use base.
 void find_self_use(AnswerAccount& how, const QList<Core>& cores, const QString& root, const QString& user_name) {
   for (const QString& line : read_text_lines(root, paths::base(3), nullptr)) {
-    const qsizetype bar = line.indexOf(u'|');
-    if (bar <= 3) continue;
-    const QString phrase = line.mid(3, bar - 3);
+    const std::optional<PhraseRecordView> record = view_record(line);
+    if (!record) continue;
+    const QString phrase = record->phrase().toString();
     if (const Core* core = said_as(cores, phrase, user_name)) {
       how.phrases.append(phrase);
       how.reply = phrase;

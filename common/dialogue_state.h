@@ -11,7 +11,7 @@
 namespace talven {
 
 struct DialogueState {
-  qint32 work_number = 0;                 // scratch: entry length, token count, answer's MoodSlot
+  qint32 work_number = 0;                 // scratch, written once by the procedure that decides it
   OneBased<qint32, 8> history_tail;       // [1..4] person's last moods, [5..8] persona's; oldest first; 0 = none
   OneBased<QString, 8> transcript_lines;  // line i shown in Text2..Text9; "" = empty slot
   OneBased<QString, 9> transcript_codes;  // [1..8] code of line i; [9] mood digit of the answer being built

@@ -17,6 +17,7 @@
 #include "common/arithmetic.h"
 #include "common/cp1251.h"
 #include "common/paths.h"
+#include "common/text.h"
 
 namespace talven {
 namespace {
@@ -241,13 +242,7 @@ QStringList read_text_lines(const QString& root, const QString& file, Problems* 
 
 void LineWriter::text(const QString& item) {
   bool lost = false;
-  if (item.contains(u'\r') || item.contains(u'\n')) {
-    QString one_line = item;
-    one_line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    bytes_.append(encode_cp1251(one_line, &lost));
-  } else {
-    bytes_.append(encode_cp1251(item, &lost));
-  }
+  bytes_.append(encode_cp1251(line_breaks_to_blanks(item), &lost));
   bytes_.append("\r\n");
   lossy_ = lossy_ || lost;
 }

@@ -13,4 +13,11 @@ inline QString trim_blanks(const QString& text) {
   return text.mid(first, last - first);
 }
 
+// CR LF, a lone CR and a lone LF each become one blank: a text that must stay
+// on one line of a file keeps its words apart.
+inline QString line_breaks_to_blanks(QString text) {
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 }  // namespace talven

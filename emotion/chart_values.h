@@ -9,12 +9,12 @@
 #include "common/one_based.h"
 #include "common/problems.h"
 #include "emotion/character_file.h"
+#include "emotion/history_file.h"
 #include "emotion/talk_chance.h"
 
 namespace talven {
 
 using ChartColumns = OneBased<qint32, 10>;
-using HistoryItems = OneBased<qint32, 16>;  // 8 counts per Mood, then the tail
 
 struct ChartValues {
   ChartColumns chart1;
@@ -28,12 +28,8 @@ struct ChartPhases {
   OneBased<double, 6> rhythm_phase;
 };
 
-// Person/hist.tv3 as sixteen number items; missing or damaged items are 0
-// and the file is reported.
-HistoryItems read_history_items(const QString& root, Problems* problems);
-
 // One tick's computation. A sum of 0 gives columns of 0.
-ChartValues ComputeCharts(const CharacterFile& file, const HistoryItems& history, const QString& today, int hour,
+ChartValues ComputeCharts(const CharacterFile& file, const History& history, const QString& today, int hour,
                           ChartPhases& phases);
 
 // Reads both files under `root` and takes the date and the hour from `clock`.

@@ -4,6 +4,7 @@
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
+#include "emotion/mood_mix_tables.h"
 #include "emotion/talk_chance.h"
 #include "engine/answer_trace.h"
 #include "engine/take_turn.h"
@@ -13,23 +14,6 @@ namespace talven {
 namespace {
 
 qint32 clamp(qint64 v) { return clamp_to_int32(static_cast<double>(v)); }
-
-// How the persona's latest mood carries over: factor 2 doubles, 2, 4 and 10 divide.
-struct CarryOver {
-  int latest;
-  int mood;
-  int op;  // > 0 doubles; < 0 divides by -op
-};
-
-constexpr CarryOver kCarryOver[] = {
-    {2, 3, 2},  {2, 7, 2},  {2, 5, -2}, {2, 4, -4},  {2, 8, -4},   //
-    {3, 2, 2},  {3, 7, 2},  {3, 5, -4}, {3, 4, -10}, {3, 8, -10},  //
-    {4, 6, -2}, {4, 2, -4}, {4, 8, -4}, {4, 3, -10}, {4, 7, -10},  //
-    {5, 2, -2}, {5, 3, -2}, {5, 4, -4}, {5, 8, -4},                //
-    {6, 1, -4},                                                    //
-    {7, 2, 2},  {7, 3, 2},  {7, 5, -2}, {7, 4, -4},  {7, 8, -4},   //
-    {8, 5, -2}, {8, 6, -2}, {8, 2, -4}, {8, 4, -4},  {8, 3, -10},  //
-};
 
 }  // namespace
 
@@ -41,7 +25,7 @@ void RelationshipShares(DialogueState& state, qint64 history_sum) {
   for (int k = 1; k <= 8; ++k) {
     const int t = state.history_tail[k];
     if (!is_mood(t)) continue;
-    const double f = k <= 4 ? (1 << k) * w : (1 << (k - 4)) * (100.0 - w);
+    const double f = kTailPlaceFactor[k - 1] * (k <= 4 ? w : 100.0 - w);
     counts[t] = Near(static_cast<double>(counts[t]) * f / 100.0);
   }
   qint64 s2 = 0;
@@ -127,44 +111,44 @@ int count_eligible(const QStringList& items, int slot) {
   return e;
 }
 
-}  // namespace
-
-void ReplyChoice(Context& ctx) {
+// The reply choice itself; returns the answer's slot: the drawn one, the slot
+// of a random item's mood when none fits the drawn one, 1 after a farewell.
+int choose_reply(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
   QStringList& items = st.reply_parts;
   const int n = static_cast<int>(items.size());
   st.answer_text.clear();
-  st.work_number = 0;
-  trace_slot_drawn(ctx, SlotDraw(st, ctx.random));
-  int e = count_eligible(items, st.work_number);
+  int slot = draw_slot(st, ctx.random);
+  trace_slot_drawn(ctx, slot);
+  int e = count_eligible(items, slot);
   int r = 0;
   if (e > 0) {
     r = 1 + draw(ctx.random, e);
   } else {
     const int i = 1 + draw(ctx.random, n);
     const int v = reply_item_mood(st.reply_part(i));
-    if (v < 0) return;  // an item without a mood gives no slot: the stock answer takes over
-    st.work_number = Near(v + 1);
-    trace_slot_used(ctx, st.work_number);
-    e = count_eligible(items, st.work_number);
+    if (v < 0) return slot;  // an item without a mood gives no slot: the stock answer takes over
+    slot = Near(v + 1);
+    trace_slot_used(ctx, slot);
+    e = count_eligible(items, slot);
     r = 1 + draw(ctx.random, e);
   }
   int j = 0;
   for (int i = 1, seen = 0; i <= n; ++i) {
-    if (eligible(items[i - 1], st.work_number) && ++seen == r) {
+    if (eligible(items[i - 1], slot) && ++seen == r) {
       j = i;
       break;
     }
   }
-  if (j == 0) return;
+  if (j == 0) return slot;
   QString& item = items[j - 1];
   const int h = draw(ctx.random, 100);
-  const bool dropped = h > st.current_talk_chance && st.work_number != 1;
-  if (dropped) item = QLatin1Char(' ') + QString::number(st.work_number).right(1);
+  const bool dropped = h > st.current_talk_chance && slot != 1;
+  if (dropped) item = QLatin1Char(' ') + QString::number(slot).right(1);
   trace_reply_chosen(ctx, j, dropped);
   st.search_state = j;
-  st.transcript_codes[9] = QString::number(st.work_number - 1).right(1);
+  st.transcript_codes[9] = QString::number(slot - 1).right(1);
   const bool farewell = mood_value(item.back()) == 0;
   if (!item.startsWith(u' ')) {
     st.answer_text = item.chopped(1);
@@ -174,40 +158,39 @@ void ReplyChoice(Context& ctx) {
     }
   } else {
     trace_face_alone(ctx);
-    screen.text10_visible = false;
-    screen.image2_visible = true;
-    screen.image2_picture = screen.image10_picture;
+    screen.show_picture_alone(screen.image10_picture);
     if (farewell) EndConversationWithoutWords(ctx);
-    if (st.text_only != 0) ShowFaceInWords(screen, farewell ? 0 : mood_of_slot(st.work_number));
+    if (st.text_only != 0) ShowFaceInWords(screen, farewell ? 0 : mood_of_slot(slot));
   }
-  if (st.work_number >= 2) {
-    screen.image10_picture = paths::persona_face(mood_of_slot(st.work_number));
+  if (farewell) return 1;
+  if (slot >= 2) {
+    screen.show_persona_face(mood_of_slot(slot));
     screen.image2_picture = screen.image10_picture;
   }
+  return slot;
+}
+
+}  // namespace
+
+int ReplyChoice(Context& ctx) {
+  const int slot = choose_reply(ctx);
+  ctx.state.work_number = slot;
+  return slot;
 }
 
 void EndConversationInWords(Context& ctx, const QString& text) {
   trace_end(ctx);
-  ctx.state.work_number = 1;
-  ctx.screen.text10 = text;
-  ctx.screen.text10_visible = true;
-  ctx.screen.image2_visible = false;
+  ctx.screen.show_speech(text);
   append_dialogue_log(ctx.root, text, ctx.problems);
   ctx.screen.text1_enabled = false;
   ctx.timers.enable(TimerId::Timer2);
 }
 
-void ShowFaceInWords(ScreenModel& screen, int mood) {
-  screen.text10 = kPersonaPrefix + mood_in_words(mood);
-  screen.text10_visible = true;
-  screen.image2_visible = false;
-}
+void ShowFaceInWords(ScreenModel& screen, int mood) { screen.show_speech(kPersonaPrefix + mood_in_words(mood)); }
 
 void EndConversationWithoutWords(Context& ctx) {
   trace_end(ctx);
-  ctx.state.work_number = 1;
-  ctx.screen.text10_visible = false;
-  ctx.screen.image2_visible = true;
+  ctx.screen.show_reply_picture();
   append_dialogue_log(ctx.root, kPersonaPrefix + QStringLiteral("end"), ctx.problems);
   ctx.screen.text1_enabled = false;
   ctx.timers.enable(TimerId::Timer2);

@@ -31,7 +31,9 @@ void CurrentTalkChance(DialogueState& state);
 qint64 slot_weight_sum(const DialogueState& state);
 // One draw over the nine weights in `character`; slot 2 when they sum to 0 or less.
 int draw_slot(const DialogueState& state, Random& random);
-// The same, into work_number.
+// The Slot draw as the procedure on its own: the slot into work_number. The
+// procedures that go on to change the slot draw with draw_slot and write
+// work_number once, when it is decided.
 int SlotDraw(DialogueState& state, Random& random);
 
 // The mood value of a reply item's last character, -1 for an empty item, one
@@ -41,11 +43,13 @@ int reply_item_mood(const QString& item);
 
 // Chooses one of reply_parts for a drawn slot and shows the persona's face;
 // a reply of mood 0 ends the conversation. Leaves search_state 0 when no item
-// can be chosen.
-void ReplyChoice(Context& ctx);
+// can be chosen. Returns the answer's slot (1 after a farewell), which it
+// also leaves in work_number.
+int ReplyChoice(Context& ctx);
 
 // The persona ends the conversation: the entry box is disabled and the exit
-// timer started. In words `text` is shown and logged as it is.
+// timer started. In words `text` is shown and logged as it is. The caller's
+// slot is then 1.
 void EndConversationInWords(Context& ctx, const QString& text);
 void EndConversationWithoutWords(Context& ctx);
 

@@ -29,4 +29,8 @@ struct Context {
   TolerantCache* tolerant = nullptr;
 };
 
+// text_only and user_name afresh from the settings file, as every handler
+// that shows or says something starts.
+void refresh_settings(Context& ctx);
+
 }  // namespace talven

@@ -3,7 +3,6 @@
 #include "common/line_file.h"
 #include "common/mood.h"
 #include "common/paths.h"
-#include "engine/take_turn.h"
 
 namespace talven {
 

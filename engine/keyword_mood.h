@@ -1,11 +1,11 @@
 #pragma once
 // The person's mood from keywords of Person/base8.tv3: each line is a keyword
-// followed directly by its mood digit 1..8. GuessHumanMood (declared with the
-// turn) applies it to the entry box and the person's face.
+// followed directly by its mood digit 1..8.
 #include <QString>
 #include <QStringList>
 
 #include "common/random.h"
+#include "engine/context.h"
 
 namespace talven {
 
@@ -20,5 +20,10 @@ struct KeywordGuess {
 // any other mood makes the mood random (one draw). Lines that are empty or do
 // not end in 1..8 are skipped.
 KeywordGuess guess_mood_from_keywords(const QString& entry, const QStringList& keyword_lines, int mood, Random& random);
+
+// The turn's step: the keywords of Person/base8.tv3 on the entry box move
+// human_mood and show the person's face again; work_number keeps the mood of
+// the last keyword line read.
+void GuessHumanMood(Context& ctx);
 
 }  // namespace talven

@@ -3,6 +3,7 @@
 #include "common/line_file.h"
 #include "common/mood.h"
 #include "common/paths.h"
+#include "training/normalize_phrase.h"
 
 namespace talven {
 namespace {
@@ -11,11 +12,6 @@ const QString kDot = QStringLiteral(".");
 const QString kQuestion = QStringLiteral("?");
 const QString kQuestionBang = QStringLiteral("?!");
 const QString kBangQuestion = QStringLiteral("!?");
-
-bool is_word_char(QChar ch) {
-  const char16_t c = ch.unicode();
-  return c == u'-' || (c >= u'0' && c <= u'9') || (c >= 65 && c <= 122) || (c >= 0x0410 && c <= 0x044F);
-}
 
 // Latin and Cyrillic without the table lookup: the search lowers every phrase.
 QChar lower_char(QChar ch) {
@@ -71,7 +67,7 @@ const QString& tokenise_views(QStringView text, QString& lowered, std::vector<QS
   const QStringView low(lowered);
   qsizetype start = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (!is_word_char(text[i])) {
+    if (!is_phrase_word_character(text[i])) {
       tokens.push_back(low.mid(start, i - start));
       // A character beyond the BMP is one separator, not two.
       if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
@@ -167,7 +163,8 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base,
   return false;
 }
 
-void cut_entry_end(DialogueState& state) {
+// Returns the entry's length after the cut.
+qint32 cut_entry_end(DialogueState& state) {
   QString& e = state.entered_text;
   if (e.endsWith(QStringLiteral("...")))
     e.chop(3);
@@ -175,7 +172,7 @@ void cut_entry_end(DialogueState& state) {
     e.chop(1);
   else if (e.endsWith(u'!'))
     e.chop(1);
-  state.work_number = static_cast<qint32>(char_count(e));
+  return static_cast<qint32>(char_count(e));
 }
 
 double token_ratio(int c, qsizetype divisor) {
@@ -183,11 +180,13 @@ double token_ratio(int c, qsizetype divisor) {
   return 100.0 * (static_cast<double>(2 * (c - 1)) / static_cast<double>(divisor));
 }
 
-bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-                         int& accepted_pass, const PhraseLine** accepted) {
+// Returns the pass that accepted, 0 for none; `token_count` is the entry's.
+int run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+                        qint32& token_count, const PhraseLine** accepted) {
   state.entry_words = tokenise(entry_box, &state.end_mark);
   const int wn = static_cast<int>(state.entry_words.size());
-  state.work_number = wn;
+  token_count = wn;
+  int accepted_pass = 0;
   const qint32 threshold = state.match_threshold;
   QString lowered;
   std::vector<QStringView> tokens;
@@ -224,19 +223,43 @@ bool run_word_set_passes(DialogueState& state, const QString& entry_box, PhraseB
     for (QStringView t : tokens) state.phrase_words.append(t.toString());
     state.end_mark = *last_mark;
   }
-  return accepted_pass != 0;
+  return accepted_pass;
+}
+
+// The passes in order; `scratch` is what the search leaves in work_number:
+// the entry's length after the end cut, then its token count.
+int run_passes(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
+               std::optional<qint32>& scratch, const PhraseLine** accepted) {
+  QString lowered;
+  auto text_pass = [&](int pass) {
+    return run_text_pass(kTextPasses[pass - 1], state, base, random, lowered, accepted);
+  };
+  if (text_pass(1)) return 1;
+  if (state.search_state == 1 && text_pass(2)) return 2;
+  state.entered_text = lower_text(state.entered_text);
+  if (state.search_state == 1 && text_pass(3)) return 3;
+  if (state.search_state == 1 && text_pass(4)) return 4;
+  const bool asks = state.entered_text.endsWith(u'?');
+  if (state.search_state == 1 && !asks) {
+    scratch = cut_entry_end(state);
+    if (text_pass(5)) return 5;
+    if (text_pass(6)) return 6;
+  }
+  if (state.search_state == 1 && text_pass(7)) return 7;
+  if (state.search_state == 1 && text_pass(8)) return 8;
+  if (state.search_state != 1) return 0;
+  qint32 token_count = 0;
+  const int pass = run_word_set_passes(state, entry_box, base, random, token_count, accepted);
+  scratch = token_count;
+  return pass;
 }
 
 }  // namespace
 
 std::optional<PhraseLine> parse_phrase_line(const QString& line) {
-  const qsizetype bar = line.indexOf(u'|');
-  if (bar < 4) return std::nullopt;
-  PhraseLine record;
-  record.line = line;
-  record.bar = bar;
-  record.mood = mood_value(line.at(2));
-  record.free_order = line.at(0) == u'0';
+  const std::optional<PhraseRecordView> view = view_record(line);
+  if (!view) return std::nullopt;
+  PhraseLine record{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
   record.wide = wide_chars(record.phrase());
   return record;
 }
@@ -313,26 +336,10 @@ QStringList gather_replies(QStringView replies, int moods, Random& random) {
 
 int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
                   const PhraseLine** accepted) {
-  QString scratch;
-  auto text_pass = [&](int pass) {
-    return run_text_pass(kTextPasses[pass - 1], state, base, random, scratch, accepted);
-  };
-  if (text_pass(1)) return 1;
-  if (state.search_state == 1 && text_pass(2)) return 2;
-  state.entered_text = lower_text(state.entered_text);
-  if (state.search_state == 1 && text_pass(3)) return 3;
-  if (state.search_state == 1 && text_pass(4)) return 4;
-  const bool asks = state.entered_text.endsWith(u'?');
-  if (state.search_state == 1 && !asks) {
-    cut_entry_end(state);
-    if (text_pass(5)) return 5;
-    if (text_pass(6)) return 6;
-  }
-  if (state.search_state == 1 && text_pass(7)) return 7;
-  if (state.search_state == 1 && text_pass(8)) return 8;
-  int accepted_pass = 0;
-  if (state.search_state == 1) run_word_set_passes(state, entry_box, base, random, accepted_pass, accepted);
-  return accepted_pass;
+  std::optional<qint32> scratch;
+  const int pass = run_passes(state, entry_box, base, random, scratch, accepted);
+  if (scratch) state.work_number = *scratch;
+  return pass;
 }
 
 }  // namespace talven

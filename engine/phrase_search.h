@@ -13,10 +13,12 @@
 #include "common/file_version.h"
 #include "common/problems.h"
 #include "common/random.h"
+#include "training/phrase_record.h"
 
 namespace talven {
 
-// One record line: flags and mood, the phrase up to the first "|", "||", replies.
+// One record line as the search needs it: the line itself, where its key
+// ends, and the mood and order flag it is sorted and filtered on.
 struct PhraseLine {
   QString line;
   qsizetype bar = 0;  // index of the first "|"
@@ -24,11 +26,12 @@ struct PhraseLine {
   bool free_order = false;
   qsizetype wide = 0;  // characters of the phrase beyond the Basic Multilingual Plane, two UTF-16 units each
 
-  QStringView phrase() const { return QStringView(line).mid(3, bar - 3); }
-  QStringView replies() const { return bar + 2 <= line.size() ? QStringView(line).mid(bar + 2) : QStringView(); }
+  PhraseRecordView view() const { return PhraseRecordView{line, bar}; }
+  QStringView phrase() const { return view().phrase(); }
+  QStringView replies() const { return view().replies(); }
 };
 
-// A line whose first "|" comes before its fifth character has no phrase: nullopt.
+// The lines the training base would refuse as records are no records here either: nullopt.
 std::optional<PhraseLine> parse_phrase_line(const QString& line);
 
 // The records of the phrase base, read from the file the first time they are
@@ -87,7 +90,8 @@ inline constexpr int kPassW1 = 9;
 // cut on the way) and `entry_box` (the entry as typed, for the tokens), with
 // search_state 1 on entry. On acceptance search_state is 2 and reply_parts
 // holds the items. Returns the pass that accepted, 0 for none; `accepted`
-// then points to the record in `base`.
+// then points to the record in `base`. work_number is left as the last step
+// that ran set it: the entry's length after the end cut, then its token count.
 int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
                   const PhraseLine** accepted = nullptr);
 

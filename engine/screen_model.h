@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "common/one_based.h"
+#include "common/paths.h"
 
 namespace talven {
 
@@ -21,6 +22,31 @@ struct ScreenModel {
   QString text1;                          // the entry box
   bool text1_enabled = true;
   bool window_enabled = true;  // false while a child window is open
+
+  // The speech box shows `text`; the reply picture gives way to it.
+  void show_speech(const QString& text) {
+    text10 = text;
+    show_speech_box();
+  }
+  void show_speech_box() {
+    text10_visible = true;
+    image2_visible = false;
+  }
+  // A picture stands where the speech would be.
+  void show_picture_alone(const QString& picture) {
+    show_reply_picture();
+    image2_picture = picture;
+  }
+  void show_reply_picture() {
+    text10_visible = false;
+    image2_visible = true;
+  }
+  void show_persona_face(int mood) { image10_picture = paths::persona_face(mood); }
+  // The persona answers with its face alone.
+  void show_persona_face_alone(int mood) {
+    show_persona_face(mood);
+    show_picture_alone(image10_picture);
+  }
 };
 
 }  // namespace talven

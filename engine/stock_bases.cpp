@@ -13,55 +13,42 @@ QStringList read_base_lines(const Context& ctx, int n) {
   return read_text_lines(ctx.root, paths::base(n), ctx.problems);
 }
 
-void StockAnswer(Context& ctx) {
+int StockAnswer(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
   int g = draw(ctx.random, 100);
   trace_found(ctx, FoundBy::Stock);
-  trace_slot_drawn(ctx, SlotDraw(st, ctx.random));
-  if (st.work_number == 1) st.work_number = 2;  // a stock answer never ends the conversation
-  trace_slot_used(ctx, st.work_number);
-  const int slot = st.work_number;
+  const int drawn = draw_slot(st, ctx.random);
+  trace_slot_drawn(ctx, drawn);
+  const int slot = drawn == 1 ? 2 : drawn;  // a stock answer never ends the conversation
+  st.work_number = slot;
+  trace_slot_used(ctx, slot);
   const int m = mood_of_slot(slot);
   // In text-only mode the face alone is half as likely.
   const double q = st.face_only_chance / (st.text_only + 1 == 0 ? 1.0 : st.text_only + 1.0);
   if (g > q) {
-    QString answer;
-    bool found = false;
-    const QStringList lines = read_base_lines(ctx, 6);
-    int n = 0;
-    for (const QString& line : lines) n += line_mood(line) == m ? 1 : 0;
-    const int r = 1 + draw(ctx.random, n);
-    for (int i = 0, seen = 0; n > 0 && i < lines.size(); ++i) {
-      if (line_mood(lines[i]) == m && ++seen == r) {
-        answer = lines[i];
-        found = true;
-        trace_source(ctx, paths::base(6), i + 1, answer);
-        break;
-      }
-    }
+    const MoodBase base(ctx, 6);
+    const qsizetype i = base.draw_line(m, ctx.random);
+    const QString* answer = i < 0 ? nullptr : &base.lines()[i];
+    if (answer) trace_source(ctx, base.file(), static_cast<int>(i + 1), *answer);
     if (draw(ctx.random, 100) > st.current_talk_chance) g = 0;  // the persona stays silent after all
-    if (g > q && found) {
+    if (g > q && answer) {
       st.search_state = 1;
-      screen.text10_visible = true;
-      screen.image2_visible = false;
-      st.answer_text = answer.chopped(1);
-      st.transcript_codes[9] = answer.right(1);
-      screen.image10_picture = paths::persona_face(m);
-      return;
+      screen.show_speech_box();
+      st.answer_text = answer->chopped(1);
+      st.transcript_codes[9] = answer->right(1);
+      screen.show_persona_face(m);
+      return slot;
     }
   }
   // The face alone: no line of the slot's mood counts the same.
   trace_face_alone(ctx);
   st.answer_text.clear();
-  if (st.text_only == 0) {
-    screen.text10_visible = false;
-    screen.image2_visible = true;
-    screen.image10_picture = paths::persona_face(m);
-    screen.image2_picture = screen.image10_picture;
-  } else {
+  if (st.text_only == 0)
+    screen.show_persona_face_alone(m);
+  else
     ShowFaceInWords(screen, m);
-  }
+  return slot;
 }
 
 void PrefixAndSuffix(Context& ctx) {

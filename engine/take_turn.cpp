@@ -3,11 +3,11 @@
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
-#include "common/settings_file.h"
 #include "common/text.h"
+#include "emotion/history_file.h"
 #include "engine/answer_mood.h"
 #include "engine/answer_trace.h"
-#include "engine/history_file.h"
+#include "engine/keyword_mood.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
 #include "engine/tolerant_search.h"
@@ -49,23 +49,16 @@ void Answer(Context& ctx, const QString& entry) {
   trace_mood(ctx);
   st.search_state = 0;
 
-  if (!st.reply_part(1).isEmpty()) ReplyChoice(ctx);
-  if (st.search_state == 0) StockAnswer(ctx);
-  if (st.work_number >= 2 && st.search_state > 0 && !st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?'))
+  // One of the two always runs: the reply choice leaves search_state 0 when it chooses nothing.
+  int slot = 0;
+  if (!st.reply_part(1).isEmpty()) slot = ReplyChoice(ctx);
+  if (st.search_state == 0) slot = StockAnswer(ctx);
+  if (slot >= 2 && st.search_state > 0 && !st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?'))
     PrefixAndSuffix(ctx);
   st.answer_text = NameSubstitution(st.answer_text, st.user_name);
 
-  const int slot = st.work_number;
-  if (!st.answer_text.isEmpty() && slot >= 2) {
-    screen.text10_visible = true;
-    screen.text10 = kPersonaPrefix + st.answer_text;
-    screen.image2_visible = false;
-    screen.image10_picture = paths::persona_face(mood_of_slot(slot));
-    append_dialogue_log(ctx.root, screen.text10, ctx.problems);
-    trace_words(ctx, st.answer_text);
-  }
-  if (!st.answer_text.isEmpty() && slot >= 2 && screen.text10_visible)
-    TranscriptAppend(st, screen, screen.text10, QStringLiteral("10") + st.transcript_codes[9]);
+  if (!st.answer_text.isEmpty() && slot >= 2)
+    say_line(ctx, mood_of_slot(slot), QStringLiteral("10") + st.transcript_codes[9]);
   if (slot >= 2) RecordPersonaMood(st, ctx.root, ctx.problems, slot);
 }
 
@@ -113,32 +106,23 @@ void OnSmiley(Context& ctx, int mood) {
 void TakeTurn(Context& ctx) {
   DialogueState& st = ctx.state;
   ScreenModel& screen = ctx.screen;
-  const Settings settings = read_settings(ctx.root, ctx.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  refresh_settings(ctx);
   ctx.timers.disable(TimerId::Timer3);
   trace_begin(ctx, TraceKind::Answer);
 
   // A pasted line break would split the entry's log line in two.
-  QString entry = screen.text1;
-  entry.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-  entry = trim_blanks(entry);
+  QString entry = trim_blanks(line_breaks_to_blanks(screen.text1));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;
   if (ctx.trace && !blank) ctx.trace->person_line = entry;
   if (!blank) {
-    screen.text10_visible = true;
-    screen.text10 = kPersonPrefix + entry;
-    screen.image2_visible = false;
+    screen.show_speech(kPersonPrefix + entry);
     GuessHumanMood(ctx);
     append_dialogue_log(ctx.root, kPersonPrefix + entry, ctx.problems);
     TranscriptAppend(st, screen, kPersonPrefix + entry, turn_code(st.human_mood));
   } else if (st.text_only == 0) {
-    // The person's face stands where the speech would be.
-    screen.text10_visible = false;
-    screen.image2_visible = true;
-    screen.image2_picture = screen.image1_picture;
+    screen.show_picture_alone(screen.image1_picture);  // the person's face
   }
   RecordPersonMood(st, ctx.root, ctx.problems, st.human_mood);
 

@@ -14,7 +14,6 @@ void OnEntryKey(Context& ctx, int key_code);
 void OnSmiley(Context& ctx, int mood);
 
 void TakeTurn(Context& ctx);
-void GuessHumanMood(Context& ctx);
 
 // The first "_name_" in `text` becomes the person's name; later ones stay.
 // Without a name, the placeholder goes with the comma that sets it off.

@@ -1,6 +1,8 @@
 #include "engine/transcript.h"
 
+#include "common/dialogue_log.h"
 #include "common/mood.h"
+#include "engine/answer_trace.h"
 
 namespace talven {
 
@@ -24,6 +26,14 @@ void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& 
     }
   }
   screen.transcript_boxes = lines;
+}
+
+void say_line(Context& ctx, int mood, const QString& code) {
+  trace_words(ctx, ctx.state.answer_text);
+  ctx.screen.show_speech(kPersonaPrefix + ctx.state.answer_text);
+  ctx.screen.show_persona_face(mood);
+  append_dialogue_log(ctx.root, ctx.screen.text10, ctx.problems);
+  TranscriptAppend(ctx.state, ctx.screen, ctx.screen.text10, code);
 }
 
 int transcript_lines_in_use(const DialogueState& state) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "common/dialogue_state.h"
+#include "engine/context.h"
 #include "engine/screen_model.h"
 
 namespace talven {
@@ -19,6 +20,11 @@ QString turn_code(int mood);
 // Puts the line into the first empty place from the top; when all eight are
 // in use, the top line and its code are dropped first. The boxes show the result.
 void TranscriptAppend(DialogueState& state, ScreenModel& screen, const QString& line, const QString& code);
+
+// The persona says answer_text in `mood`: the speech box with its speaker
+// prefix, its face, a line of the dialogue log and one of the transcript;
+// the trace records the words.
+void say_line(Context& ctx, int mood, const QString& code);
 
 // How many lines, counted from the top, the idle remark takes to be in use.
 int transcript_lines_in_use(const DialogueState& state);

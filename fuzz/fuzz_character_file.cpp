@@ -20,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& today : {QStringLiteral("22.12.26"), QStringLiteral("01.03.00")}) {
     const MoodComputation m = ComputeMoodChances(file.character, file.birth_date, today, hour);
     for (int k = 1; k <= 9; ++k) FUZZ_CHECK(m.mood_chances[k] >= 0 && m.mood_chances[k] <= 1000);
-    HistoryItems history;
-    for (int i = 1; i <= 16; ++i) history[i] = i % 9;
+    History history;
+    for (int i = 1; i <= 8; ++i) {
+      history.counts[i] = i;
+      history.tail[i] = (8 + i) % 9;
+    }
     ChartPhases phases;
     const ChartValues charts = ComputeCharts(file, history, today, hour, phases);
     for (int k = 1; k <= 9; ++k) {

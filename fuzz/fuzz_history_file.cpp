@@ -1,8 +1,7 @@
-// Person/hist.tv3 of any bytes: both readers (the turn's and the chart
-// window's) agree, give counts of at least 0 and a tail of moods 0..8, and
-// what the turn writes back reads again the same, without a complaint.
-#include "emotion/chart_values.h"
-#include "engine/history_file.h"
+// Person/hist.tv3 of any bytes: the reader gives counts of at least 0 and a
+// tail of moods 0..8, says at most one thing about the file, and what the
+// turn writes back reads again the same, without a complaint.
+#include "emotion/history_file.h"
 #include "fuzz_support.h"
 
 using namespace talven;
@@ -13,11 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file(QStringLiteral("Person/hist.tv3"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   Problems problems;
   const History h = read_history(root, &problems);
-  const HistoryItems items = read_history_items(root, &problems);
-  for (int i = 1; i <= 8; ++i) {
-    FUZZ_CHECK(h.counts[i] >= 0 && h.tail[i] >= 0 && h.tail[i] <= 8);
-    FUZZ_CHECK(items[i] == h.counts[i] && items[8 + i] == h.tail[i]);
-  }
+  FUZZ_CHECK(problems.all().size() <= 1);
+  for (int i = 1; i <= 8; ++i) FUZZ_CHECK(h.counts[i] >= 0 && h.tail[i] >= 0 && h.tail[i] <= 8);
   FUZZ_CHECK(h.sum() >= 0);
 
   DialogueState state;

@@ -1,14 +1,12 @@
-#include "common/dialogue_log.h"
 #include "common/mood.h"
-#include "common/paths.h"
-#include "common/settings_file.h"
+#include "emotion/history_file.h"
 #include "engine/answer_mood.h"
 #include "engine/answer_trace.h"
-#include "engine/history_file.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
 #include "initiative/remarks.h"
+#include "training/phrase_record.h"
 
 namespace talven {
 namespace {
@@ -33,41 +31,36 @@ int end_of_interest(int slot, int d) {
 // The self-use base: phrase_mood is character 3.
 int phrase_mood_of(const QString& line) { return line.size() >= 3 ? mood_value(line.at(2)) : 0; }
 
-int count_unmarked(const DialogueState& st, const QStringList& lines, int mood) {
-  int c = 0;
-  for (qsizetype i = 0; i < lines.size(); ++i) c += !st.used_mark(i + 1) && phrase_mood_of(lines[i]) == mood ? 1 : 0;
-  return c;
+// The lines of the self-use base in `mood` not yet said in this dialogue.
+auto unmarked_of(const DialogueState& st, int mood) {
+  return [&st, mood](qsizetype i, const QString& line) { return !st.used_mark(i + 1) && phrase_mood_of(line) == mood; };
 }
 
 // Takes a phrase of the slot's mood (or of mood 1) not yet said in this
 // dialogue and marks it; the mood is counted even when the line holds no phrase.
-// Returns the code of the line taken, empty when there was none.
+// `slot` becomes 2 when its mood has none left. Returns the code of the line
+// taken, empty when there was none.
 QString take_learned_phrase(Context& ctx, int& slot) {
   DialogueState& st = ctx.state;
   const QStringList lines = read_base_lines(ctx, 3);
-  int c = count_unmarked(st, lines, mood_of_slot(slot));
+  int c = count_lines(lines, unmarked_of(st, mood_of_slot(slot)));
   if (c == 0) {
     slot = 2;
-    st.work_number = slot;
     trace_slot_used(ctx, slot);
-    c = count_unmarked(st, lines, 1);
+    c = count_lines(lines, unmarked_of(st, 1));
   }
   if (c == 0) return {};
   RecordPersonaMood(st, ctx.root, ctx.problems, slot);
-  const int k = draw(ctx.random, c) + 1;
-  const int mood = mood_of_slot(slot);
-  for (qsizetype i = 0, seen = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
-    if (st.used_mark(i + 1) || phrase_mood_of(line) != mood || ++seen != k) continue;
-    const qsizetype bar = line.indexOf(u'|');
-    if (bar < 0) return {};
-    ctx.screen.text10_visible = true;
-    st.answer_text = bar > 3 ? line.mid(3, bar - 3) : QString();
-    st.set_used_mark(i + 1);
-    trace_source(ctx, paths::base(3), static_cast<int>(i + 1), line);
-    return line.left(3);
-  }
-  return {};
+  const qsizetype i = kth_line(lines, unmarked_of(st, mood_of_slot(slot)), draw_rank(ctx.random, c));
+  const QString& line = lines[i];
+  if (!line.contains(u'|')) return {};
+  ctx.screen.text10_visible = true;
+  // A key too short to hold a phrase still marks its line as said.
+  const std::optional<PhraseRecordView> record = view_record(line);
+  st.answer_text = record ? record->phrase().toString() : QString();
+  st.set_used_mark(i + 1);
+  trace_source(ctx, paths::base(3), static_cast<int>(i + 1), line);
+  return line.left(3);
 }
 
 // The persona ends the conversation with a farewell in a second drawn mood.
@@ -77,26 +70,21 @@ void say_farewell(Context& ctx) {
   if (s2 == 1) s2 = 2;
   trace_slot_used(ctx, s2);
   const int f = mood_of_slot(s2);
-  const QStringList lines = read_base_lines(ctx, 7);
-  int count = 0;
-  for (const QString& line : lines) count += line_mood(line) == f ? 1 : 0;
-  if (count == 0) {
+  const MoodBase base(ctx, 7);
+  if (base.count(f) == 0) {
     if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;
     EndConversationInWords(ctx, kPersonaPrefix + QStringLiteral("end"));
-    ctx.screen.image10_picture = paths::persona_face(1);
+    ctx.screen.show_persona_face(1);
     return;
   }
-  const int j = draw(ctx.random, count) + 1;
-  for (int i = 0, seen = 0; i < lines.size(); ++i) {
-    if (line_mood(lines[i]) != f || ++seen != j) continue;
-    st.answer_text = NameSubstitution(lines[i].chopped(1), st.user_name);
-    trace_source(ctx, paths::base(7), i + 1, lines[i]);
-    trace_words(ctx, st.answer_text);
-    EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
-    ctx.screen.image10_picture = paths::persona_face(f);
-    TranscriptAppend(st, ctx.screen, ctx.screen.text10, lines[i].left(5));
-    return;
-  }
+  const qsizetype i = base.draw_line(f, ctx.random);
+  const QString& line = base.lines()[i];
+  st.answer_text = NameSubstitution(line.chopped(1), st.user_name);
+  trace_source(ctx, base.file(), static_cast<int>(i + 1), line);
+  trace_words(ctx, st.answer_text);
+  EndConversationInWords(ctx, kPersonaPrefix + st.answer_text + QStringLiteral("end"));
+  ctx.screen.show_persona_face(f);
+  TranscriptAppend(st, ctx.screen, ctx.screen.text10, line.left(5));
 }
 
 }  // namespace
@@ -106,9 +94,7 @@ void IdleRemark(Context& ctx) {
   ScreenModel& screen = ctx.screen;
   if (screen.window_enabled) {
     st.answer_text.clear();
-    const Settings settings = read_settings(ctx.root, ctx.problems);
-    st.text_only = settings.text_only;
-    st.user_name = settings.user_name;
+    refresh_settings(ctx);
     ctx.timers.disable(TimerId::Timer3);
     st.reply_parts.clear();
     trace_begin(ctx, TraceKind::IdleRemark);
@@ -117,40 +103,27 @@ void IdleRemark(Context& ctx) {
     MixSlotWeights(st, load_history(st, ctx.root, ctx.problems));
     trace_mood(ctx);
     const bool streak = on_streak(st);
-    int s = SlotDraw(st, ctx.random);
+    int s = draw_slot(st, ctx.random);
     trace_slot_drawn(ctx, s);
     const int d = draw(ctx.random, 5);
     if (streak) s = end_of_interest(s, d);
-    st.work_number = s;
     trace_slot_used(ctx, s);
     if (s == 1 && ctx.trace) ctx.trace->kind = TraceKind::Farewell;
 
     const int r = draw(ctx.random, 100);
     const int talk = st.current_talk_chance;
+    QString code;
+    if (r < talk && s >= 2) code = take_learned_phrase(ctx, s);  // may fall back to slot 2
+    st.work_number = s;
     if (r < talk) {
-      QString code;
-      if (s >= 2)
-        code = take_learned_phrase(ctx, s);
-      else
-        say_farewell(ctx);
+      if (s < 2) say_farewell(ctx);
       if (!st.answer_text.isEmpty() && !st.answer_text.endsWith(u'?') && s >= 2) PrefixAndSuffix(ctx);
       st.answer_text = NameSubstitution(st.answer_text, st.user_name);
       // Only a question is said; any other phrase counts as said all the same.
-      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) {
-        screen.text10_visible = true;
-        screen.image2_visible = false;
-        screen.text10 = kPersonaPrefix + st.answer_text;
-        screen.image10_picture = paths::persona_face(mood_of_slot(s));
-        append_dialogue_log(ctx.root, screen.text10, ctx.problems);
-        TranscriptAppend(st, screen, screen.text10, code);
-        trace_words(ctx, st.answer_text);
-      }
+      if (!st.answer_text.isEmpty() && st.answer_text.endsWith(u'?') && s >= 2) say_line(ctx, mood_of_slot(s), code);
     }
     if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0) {
-      screen.text10_visible = false;
-      screen.image2_visible = true;
-      screen.image10_picture = paths::persona_face(mood_of_slot(s));
-      screen.image2_picture = screen.image10_picture;
+      screen.show_persona_face_alone(mood_of_slot(s));
       trace_face_alone(ctx);
     } else if (st.answer_text.isEmpty() && s != 1 && r > talk) {
       ShowFaceInWords(screen, mood_of_slot(s));

@@ -35,9 +35,7 @@ void DialogueShell::SetUnderstandTypos(bool on) { write_options(ctx_.root, Optio
 
 void DialogueShell::StartUp() {
   DialogueState& st = ctx_.state;
-  const Settings settings = read_settings(ctx_.root, ctx_.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  refresh_settings(ctx_);
   apply_display_mode(st.text_only);
   clear_dialogue_log(ctx_.root, ctx_.problems);
   ctx_.timers.disable(TimerId::Timer4);
@@ -54,9 +52,7 @@ void DialogueShell::MoodTick(const Clock& clock) {
 
 void DialogueShell::ToggleDisplayMode() {
   DialogueState& st = ctx_.state;
-  const Settings settings = read_settings(ctx_.root, ctx_.problems);
-  st.text_only = settings.text_only;
-  st.user_name = settings.user_name;
+  refresh_settings(ctx_);
   if (st.text_only != 0 && st.text_only != 1) return;
   const qint32 next = st.text_only == 0 ? 1 : 0;
   apply_display_mode(next);

@@ -3,14 +3,12 @@
 namespace talven {
 
 QtTimers::QtTimers(QObject* parent) : QObject(parent) {
-  // The design-time intervals and states: Timer1 .. Timer6.
-  constexpr std::array<int, 6> intervals = {1, 3000, 5000, 1, 6000, 1000};
-  enabled_ = {true, false, true, true, false, true};
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     const auto id = static_cast<TimerId>(i + 1);
+    enabled_[i] = kTimerDesign[i].enabled;
     auto* timer = new QTimer(this);
     timer->setObjectName(timer_name(id));
-    timer->setInterval(intervals[i]);
+    timer->setInterval(kTimerDesign[i].interval_ms);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, id] { emit fired(id); });
     timers_[i] = timer;

@@ -24,8 +24,8 @@
 #include "emotion/mood_probabilities.h"
 #include "engine/answer_trace.h"
 #include "engine/take_turn.h"
-#include "engine/timers.h"
 #include "engine/tolerant_search.h"
+#include "shell/qt_timers.h"
 
 using namespace talven;
 
@@ -182,7 +182,7 @@ class Runner {
     box_.reset();
     DialogueState state;
     ScreenModel screen;
-    RecordingTimers timers;
+    QtTimers timers;  // not live: they keep their state and never fire
     AnswerTrace trace;
     Context ctx{state, screen, timers, random_, box_.root(), &problems_, &trace, &cache_};
     // A moment of the year drawn as well, so the persona's moods vary as they would.

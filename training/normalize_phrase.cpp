@@ -5,13 +5,6 @@
 
 namespace talven {
 
-bool is_phrase_word_character(QChar c) {
-  // Below 0x80 a character is its own Windows-1251 code, and codes 192..255
-  // are exactly А..я; nothing else reaches these code ranges.
-  const char16_t u = c.unicode();
-  return u == u'-' || (u >= u'0' && u <= u'9') || (u >= 65 && u <= 122) || (u >= 0x0410 && u <= 0x044F);
-}
-
 QString NormalizePhrase(const QString& text) {
   qsizetype n = text.size();
   QString end_mark;

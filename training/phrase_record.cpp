@@ -14,13 +14,16 @@ QStringList PhraseRecord::items() const {
   return replies.split(QLatin1Char('|'));
 }
 
-std::optional<PhraseRecord> split_record(const QString& line) {
-  const qsizetype bar = line.indexOf(QLatin1Char('|'));
+std::optional<PhraseRecordView> view_record(QStringView line) {
+  const qsizetype bar = line.indexOf(u'|');
   if (bar < 4) return std::nullopt;
-  PhraseRecord record;
-  record.phrase_key = line.left(bar);
-  record.replies = bar + 2 < line.size() ? line.mid(bar + 2) : QString();
-  return record;
+  return PhraseRecordView{line, bar};
+}
+
+std::optional<PhraseRecord> split_record(const QString& line) {
+  const std::optional<PhraseRecordView> view = view_record(line);
+  if (!view) return std::nullopt;
+  return PhraseRecord{view->phrase_key().toString(), view->replies().toString()};
 }
 
 QString build_key(bool order_mandatory, bool self_use, int phrase_mood, const QString& phrase) {

@@ -5,9 +5,25 @@
 // "|", each item a reply text followed by its mood digit (0 ends the talk).
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace talven {
+
+// A record line seen in place: the parts are views into the line, so the
+// phrase search walks thousands of records without copying one.
+struct PhraseRecordView {
+  QStringView line;
+  qsizetype bar = 0;  // index of the first "|", where the key ends
+
+  QStringView phrase_key() const { return line.first(bar); }
+  QStringView phrase() const { return line.mid(3, bar - 3); }
+  // Everything after the two characters that follow the key.
+  QStringView replies() const { return bar + 2 <= line.size() ? line.mid(bar + 2) : QStringView(); }
+};
+
+// A line whose first "|" comes before position 5 has no valid key: nullopt.
+std::optional<PhraseRecordView> view_record(QStringView line);
 
 struct PhraseRecord {
   QString phrase_key;  // flags, mood and phrase: the text before the first "|"
@@ -21,7 +37,7 @@ struct PhraseRecord {
   QStringList items() const;
 };
 
-// A line whose first "|" comes before position 5 has no valid key: nullopt.
+// The same test as view_record, with the parts copied out.
 std::optional<PhraseRecord> split_record(const QString& line);
 
 QString build_key(bool order_mandatory, bool self_use, int phrase_mood, const QString& phrase);

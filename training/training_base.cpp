@@ -101,17 +101,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
 }  // namespace
 
 std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
-  QString text;
-  text.reserve(typed.size());
-  for (qsizetype i = 0; i < typed.size(); ++i) {
-    const QChar c = typed.at(i);
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < typed.size() && typed.at(i + 1) == u'\n') ++i;
-      text += QLatin1Char(' ');
-    } else {
-      text += c;
-    }
-  }
+  const QString text = line_breaks_to_blanks(typed);
   const QString reason = unstorable_reason(text);
   if (!reason.isEmpty()) {
     if (why) *why = reason;

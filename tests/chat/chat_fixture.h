@@ -11,6 +11,7 @@
 #include "common/line_file.h"
 #include "common/paths.h"
 #include "common/problems.h"
+#include "support/recording_timers.h"
 #include "support/temp_persona.h"
 #include "training/vocabulary_analysis.h"
 

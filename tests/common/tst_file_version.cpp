@@ -11,7 +11,7 @@ class FileVersionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aSettledFileKeepsItsVersion() {
+  void a_settled_file_keeps_its_version() {
     TempPersona dir;
     dir.write_lines("Person/base1.tv3", {"101привет||Привет!2"});
     dir.age("Person/base1.tv3", 3600);
@@ -21,7 +21,7 @@ class FileVersionTest : public QObject {
     QVERIFY(v == FileVersion::of(dir.path("Person/base1.tv3")));
   }
 
-  void aFileJustWrittenIsNotTrusted() {
+  void a_file_just_written_is_not_trusted() {
     TempPersona dir;
     dir.write_lines("Person/base1.tv3", {"101привет||Привет!2"});
     const FileVersion v = FileVersion::of(dir.path("Person/base1.tv3"));
@@ -29,14 +29,14 @@ class FileVersionTest : public QObject {
     QVERIFY(v != v);  // matches nothing, so whatever holds a copy reads the file again
   }
 
-  void anyChangeMakesAnotherVersion_data() {
+  void any_change_makes_another_version_data() {
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<qint64>("age");
     QTest::newRow("same bytes, other time") << QStringList{"101привет||Привет!2"} << qint64{7200};
     QTest::newRow("other size, same time") << QStringList{"101привет||Привет!2", "101пока||Пока!1"} << qint64{3600};
     QTest::newRow("same size, other time") << QStringList{"101превет||Привет!2"} << qint64{3599};
   }
-  void anyChangeMakesAnotherVersion() {
+  void any_change_makes_another_version() {
     QFETCH(QStringList, after);
     QFETCH(qint64, age);
     TempPersona dir;
@@ -51,7 +51,7 @@ class FileVersionTest : public QObject {
     QVERIFY(before != now);
   }
 
-  void aMissingFileIsAVersionOfItsOwn() {
+  void a_missing_file_is_a_version_of_its_own() {
     TempPersona dir;
     const FileVersion gone = FileVersion::of(dir.path("Person/base1.tv3"));
     QVERIFY(gone.known());

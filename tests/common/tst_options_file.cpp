@@ -12,7 +12,7 @@ class OptionsFileTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void roundTripInTheFilesOwnFormat() {
+  void round_trip_in_the_files_own_format() {
     TempPersona dir;
     Problems problems;
     QVERIFY(write_options(dir.root(), Options{false}, &problems));
@@ -26,21 +26,21 @@ class OptionsFileTest : public QObject {
     QVERIFY(!dir.exists("talven3.tmp"));
   }
 
-  void aMissingFileMeansOnWithoutAWord() {
+  void a_missing_file_means_on_without_a_word() {
     TempPersona dir;
     Problems problems;
     QVERIFY(read_options(dir.root(), &problems).understand_typos);
     QVERIFY(!problems.has_new());
   }
 
-  void aDamagedFileMeansOnAndIsNamedOnce_data() {
+  void a_damaged_file_means_on_and_is_named_once_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("a word") << QByteArray("да\r\n");
     QTest::newRow("out of range") << QByteArray(" 7 \r\n");
     QTest::newRow("binary") << QByteArray("\x01\x02\x00\x05", 4);
   }
-  void aDamagedFileMeansOnAndIsNamedOnce() {
+  void a_damaged_file_means_on_and_is_named_once() {
     QFETCH(QByteArray, bytes);
     TempPersona dir;
     dir.write_bytes("talven3.opt", bytes);
@@ -51,7 +51,7 @@ class OptionsFileTest : public QObject {
     QVERIFY(messages.first().contains(QStringLiteral("talven3.opt")));
   }
 
-  void theSettingsFileKeepsItsTwoLines() {
+  void the_settings_file_keeps_its_two_lines() {
     TempPersona dir;
     QVERIFY(write_settings(dir.root(), {1, QStringLiteral("Маша")}, nullptr));
     const QByteArray settings = dir.bytes("talven3.cfg");

@@ -19,11 +19,18 @@ CharacterFile persona_of(qint32 weight, const QString& birth_date, qint32 talk_c
   return c;
 }
 
-HistoryItems history_of(const QList<int>& counts, const QList<int>& tail) {
-  HistoryItems h;
-  for (int i = 1; i <= 8; ++i) h[i] = counts.value(i - 1);
-  for (int i = 1; i <= 8; ++i) h[8 + i] = tail.value(i - 1);
+History history_of(const QList<int>& counts, const QList<int>& tail) {
+  History h;
+  for (int i = 1; i <= 8; ++i) h.counts[i] = counts.value(i - 1);
+  for (int i = 1; i <= 8; ++i) h.tail[i] = tail.value(i - 1);
   return h;
+}
+
+// The sixteen items in file order.
+QList<int> items_of(const History& h) {
+  QList<int> items(h.counts.begin(), h.counts.end());
+  items.append(QList<int>(h.tail.begin(), h.tail.end()));
+  return items;
 }
 
 QList<int> list(const ChartColumns& c) { return QList<int>(c.begin(), c.end()); }
@@ -47,8 +54,8 @@ class ChartValuesTest : public QObject {
 
 void ChartValuesTest::worked_example() {
   ChartPhases phases;
-  const ChartValues v = ComputeCharts(persona_of(100, QStringLiteral("01.06.26")), HistoryItems{},
-                                      QStringLiteral("21.12.26"), 15, phases);
+  const ChartValues v =
+      ComputeCharts(persona_of(100, QStringLiteral("01.06.26")), History{}, QStringLiteral("21.12.26"), 15, phases);
   QCOMPARE(list(v.chart1), (QList<int>{11, 11, 11, 11, 11, 11, 11, 11, 11, 50}));
   QCOMPARE(list(v.chart2), (QList<int>{10, 10, 10, 11, 10, 12, 11, 11, 10, 50}));
   QCOMPARE(phases.rhythm_phase[1], 19.0);
@@ -58,7 +65,7 @@ void ChartValuesTest::worked_example() {
 
 void ChartValuesTest::talk_chance_shown_unchanged() {
   ChartPhases phases;
-  const ChartValues v = ComputeCharts(persona_of(100, QStringLiteral("01.06.26"), 150), HistoryItems{},
+  const ChartValues v = ComputeCharts(persona_of(100, QStringLiteral("01.06.26"), 150), History{},
                                       QStringLiteral("21.12.26"), 15, phases);
   QCOMPARE(v.chart1[10], 150);
 }
@@ -153,8 +160,8 @@ void ChartValuesTest::history_file() {
   TempPersona persona;
   persona.write_bytes(paths::kHistory, bytes);
   Problems problems;
-  const HistoryItems h = read_history_items(persona.root(), &problems);
-  QCOMPARE(QList<int>(h.begin(), h.end()), items);
+  const History h = read_history(persona.root(), &problems);
+  QCOMPARE(items_of(h), items);
   const QStringList messages = problems.take_new();
   QCOMPARE(messages.size(), reported ? 1 : 0);
   if (reported) QVERIFY(messages.first().contains(paths::kHistory));

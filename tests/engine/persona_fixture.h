@@ -11,6 +11,7 @@
 #include "common/problems.h"
 #include "emotion/character_file.h"
 #include "engine/context.h"
+#include "support/recording_timers.h"
 #include "support/scripted_random.h"
 #include "support/temp_persona.h"
 

@@ -34,7 +34,7 @@ class AnswerMoodTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void relationshipShares() {
+  void relationship_shares() {
     DialogueState st;
     st.relation_counts[1] = 10;
     RelationshipShares(st, 10);
@@ -54,7 +54,7 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(counts(reset), (QList<int>(8, 125)));
   }
 
-  void slotWeightsAndCarryOver() {
+  void slot_weights_and_carry_over() {
     DialogueState st;
     for (int m = 1; m <= 8; ++m) st.relation_counts[m] = 10 * m;
     for (int k = 1; k <= 9; ++k) st.mood_chances[k] = 1;
@@ -82,7 +82,7 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(weights(st), Nine(9, 0));
   }
 
-  void talkChance_data() {
+  void talk_chance_data() {
     QTest::addColumn<Nine>("weights");
     QTest::addColumn<int>("talk");
     QTest::addColumn<int>("expected");
@@ -93,7 +93,7 @@ class AnswerMoodTest : public QObject {
     QTest::newRow("rounded down") << Nine{0, 100, 0, 0, 100, 0, 0, 0, 0} << 50 << 33;
   }
 
-  void talkChance() {
+  void talk_chance() {
     QFETCH(Nine, weights);
     QFETCH(int, talk);
     QFETCH(int, expected);
@@ -104,7 +104,7 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(st.current_talk_chance, expected);
   }
 
-  void slotDraw() {
+  void slot_draw() {
     DialogueState st;
     set_weights(st, {10, 0, 20, 0, 0, 0, 0, 0, 70});
     ScriptedRandom random;
@@ -117,7 +117,7 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(random.remaining(), 0);
   }
 
-  void noEligibleReplyTakesTheMoodOfARandomOne() {
+  void no_eligible_reply_takes_the_mood_of_a_random_one() {
     PersonaFixture f;
     set_weights(f.state, {0, 0, 0, 0, 0, 1000, 0, 0, 0});  // the slot of mood 5
     f.state.current_talk_chance = 100;
@@ -135,7 +135,7 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(f.screen.image10_picture, QStringLiteral("Person/face3c.gif"));
   }
 
-  void replyChoice_data() {
+  void reply_choice_data() {
     QTest::addColumn<QStringList>("replies");
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("talk");
@@ -161,7 +161,7 @@ class AnswerMoodTest : public QObject {
     QTest::newRow("nor is it ever chosen") << QStringList{"Привет"} << 3 << 100 << Draws{0.5, 0.0} << 0 << "" << 3;
   }
 
-  void replyChoice() {
+  void reply_choice() {
     QFETCH(QStringList, replies);
     QFETCH(int, slot);
     QFETCH(int, talk);

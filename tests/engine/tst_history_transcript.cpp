@@ -1,7 +1,7 @@
 // The eight-line transcript and the relationship history file.
 #include <QTest>
 
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "engine/persona_fixture.h"
 #include "engine/transcript.h"
 
@@ -12,7 +12,7 @@ class HistoryTranscriptTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void ninthLinePushesTheFirstOut() {
+  void ninth_line_pushes_the_first_out() {
     DialogueState st;
     ScreenModel screen;
     for (int i = 1; i <= 9; ++i) {
@@ -26,7 +26,7 @@ class HistoryTranscriptTest : public QObject {
     }
   }
 
-  void linesInUse() {
+  void lines_in_use() {
     DialogueState st;
     QCOMPARE(transcript_lines_in_use(st), 0);
     st.transcript_lines[1] = st.transcript_lines[2] = QStringLiteral("x");
@@ -35,7 +35,7 @@ class HistoryTranscriptTest : public QObject {
     QCOMPARE(transcript_lines_in_use(st), 3);
   }
 
-  void tailMovesOnePlacePerMood() {
+  void tail_moves_one_place_per_mood() {
     PersonaFixture f;
     f.history({1, 2, 3, 4, 5, 6, 7, 8, 4, 1, 2, 3, 5, 6, 7, 8});
     RecordPersonMood(f.state, f.persona.root(), &f.problems, 2);
@@ -78,7 +78,7 @@ class HistoryTranscriptTest : public QObject {
     QCOMPARE(f.history(), rewritten ? expected + tail : QList<int>{7});
   }
 
-  void damagedFiles_data() {
+  void damaged_files_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<int>>("read");
     QTest::newRow("short") << QByteArray(" 5 \r\n 6 \r\n")
@@ -90,7 +90,7 @@ class HistoryTranscriptTest : public QObject {
         << QList<int>{0, 2, 0, 4, 5, 6, 7, 8, 0, 0, 3, 8, 0, 1, 2, 0};
   }
 
-  void damagedFiles() {
+  void damaged_files() {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<int>, read);
     PersonaFixture f;

@@ -171,7 +171,7 @@ class PhraseSearchTest : public QObject {
     QCOMPARE(tokenise(text), tokens);
   }
 
-  void baseIsReadOnceAndOnlyWhenNeeded() {
+  void base_is_read_once_and_only_when_needed() {
     PersonaFixture f;
     f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Норм1"), QStringLiteral("002Что||Ничего2")});
     f.state.match_threshold = 100;

@@ -21,7 +21,7 @@ class StockBasesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void stockAnswer_data() {
+  void stock_answer_data() {
     QTest::addColumn<int>("text_only");
     QTest::addColumn<int>("g");
     QTest::addColumn<int>("h");
@@ -37,7 +37,7 @@ class StockBasesTest : public QObject {
     QTest::newRow("talk chance 0 keeps the words for h 0") << 0 << 99 << 0 << 0 << true;
   }
 
-  void stockAnswer() {
+  void stock_answer() {
     QFETCH(int, text_only);
     QFETCH(int, g);
     QFETCH(int, h);
@@ -79,7 +79,7 @@ class StockBasesTest : public QObject {
     }
   }
 
-  void stockAnswerNeverEnds() {
+  void stock_answer_never_ends() {
     PersonaFixture f;
     f.persona.write_lines(paths::base(6), {QStringLiteral("Ура!2"), QStringLiteral("Ну-ну1"), QStringLiteral("Ага1")});
     f.state.current_talk_chance = 100;
@@ -92,7 +92,7 @@ class StockBasesTest : public QObject {
     QCOMPARE(f.state.answer_text, QStringLiteral("Ага"));
   }
 
-  void noStockLineOfTheMoodGivesTheFace() {
+  void no_stock_line_of_the_mood_gives_the_face() {
     PersonaFixture f;
     f.persona.write_lines(paths::base(6), {QStringLiteral("Ура!2")});
     f.state.current_talk_chance = 100;
@@ -106,7 +106,7 @@ class StockBasesTest : public QObject {
     QVERIFY(f.screen.image2_visible);
   }
 
-  void prefixAndSuffix_data() {
+  void prefix_and_suffix_data() {
     QTest::addColumn<int>("prefix");
     QTest::addColumn<int>("suffix");
     QTest::addColumn<QStringList>("prefixes");
@@ -126,7 +126,7 @@ class StockBasesTest : public QObject {
         << 100 << 100 << p << QStringList{} << Draws{0.0, 0.0, 0.0, 0.0} << "Ну Ответ";
   }
 
-  void prefixAndSuffix() {
+  void prefix_and_suffix() {
     QFETCH(int, prefix);
     QFETCH(int, suffix);
     QFETCH(QStringList, prefixes);
@@ -147,7 +147,7 @@ class StockBasesTest : public QObject {
     QCOMPARE(f.state.character[2], 300);
   }
 
-  void missingPrefixBaseIsReported() {
+  void missing_prefix_base_is_reported() {
     PersonaFixture f;
     f.persona.remove(paths::base(4));
     f.character({.prefix = 100});

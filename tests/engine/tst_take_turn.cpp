@@ -25,7 +25,7 @@ class TakeTurnTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void blankEntryCountsTheMoodAndStillAnswers() {
+  void blank_entry_counts_the_mood_and_still_answers() {
     PersonaFixture f;
     f.dominant_slot(2);
     f.persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
@@ -44,7 +44,7 @@ class TakeTurnTest : public QObject {
     QCOMPARE(f.history(), (QList<int>{5, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 3, 0, 0, 0, 1}));
   }
 
-  void blankEntryShowsThePersonsFaceWhenThereIsNoAnswer() {
+  void blank_entry_shows_the_persons_face_when_there_is_no_answer() {
     PersonaFixture f;
     set_opening_remark(f);
     f.state.transcript_lines[2] = QStringLiteral("Человек: Здравствуй");
@@ -60,7 +60,7 @@ class TakeTurnTest : public QObject {
     QVERIFY(f.state.transcript_lines[3].isEmpty());
   }
 
-  void openingExchangeGetsNoAnswer() {
+  void opening_exchange_gets_no_answer() {
     PersonaFixture f;
     set_opening_remark(f);
     f.screen.text1 = QStringLiteral("  Здравствуй ");
@@ -80,7 +80,7 @@ class TakeTurnTest : public QObject {
     QCOMPARE(f.timers.interval(TimerId::Timer5), 11234);
   }
 
-  void silenceTimerIntervals() {
+  void silence_timer_intervals() {
     PersonaFixture f;
     f.pick(1999, 2000);
     OnEntryKey(f.ctx, 'a');  // any key but Enter takes no turn
@@ -96,7 +96,7 @@ class TakeTurnTest : public QObject {
     QCOMPARE(f.state.transcript_codes[2], QStringLiteral("102"));
   }
 
-  void taughtReplyIsShownLoggedAndCounted() {
+  void taught_reply_is_shown_logged_and_counted() {
     PersonaFixture f;
     f.character({.threshold = 100});
     f.dominant_slot(3);
@@ -123,7 +123,7 @@ class TakeTurnTest : public QObject {
     QVERIFY(f.state.answer_text.isEmpty());
   }
 
-  void farewellEndsTheConversationInWords() {
+  void farewell_ends_the_conversation_in_words() {
     PersonaFixture f;
     f.character({.threshold = 100});
     f.dominant_slot(2);
@@ -145,7 +145,7 @@ class TakeTurnTest : public QObject {
     QCOMPARE(f.history(), (QList<int>{11, 10, 10, 10, 10, 10, 10, 10, 0, 0, 0, 1, 0, 0, 0, 0}));
   }
 
-  void faceOnlyFarewellEndsTheConversationWithoutWords() {
+  void face_only_farewell_ends_the_conversation_without_words() {
     PersonaFixture f;
     f.character({.threshold = 100});
     f.dominant_slot(2);
@@ -162,7 +162,7 @@ class TakeTurnTest : public QObject {
     QVERIFY(f.timers.enabled(TimerId::Timer2));
   }
 
-  void questionAnswerGetsNoPrefixAndOnlyTheFirstNameIsReplaced() {
+  void question_answer_gets_no_prefix_and_only_the_first_name_is_replaced() {
     PersonaFixture f;
     f.character({.prefix = 100, .suffix = 100});
     f.dominant_slot(2);
@@ -179,7 +179,7 @@ class TakeTurnTest : public QObject {
     QCOMPARE(f.log().last(), QStringLiteral("TALVEN:  Маша, а как _name_ живёт?"));
   }
 
-  void missingFilesAreReportedOnceAndActEmpty() {
+  void missing_files_are_reported_once_and_act_empty() {
     PersonaFixture f;
     for (int n : {1, 4, 5, 6, 8}) f.persona.remove(paths::base(n));
     f.persona.remove(paths::kHistory);
@@ -202,7 +202,7 @@ class TakeTurnTest : public QObject {
       QCOMPARE(messages.filter(file).size(), 1);
   }
 
-  void nameSubstitution_data() {
+  void name_substitution_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("result");
@@ -225,7 +225,7 @@ class TakeTurnTest : public QObject {
                                          << ""
                                          << "Пока";
   }
-  void nameSubstitution() {
+  void name_substitution() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(QString, result);

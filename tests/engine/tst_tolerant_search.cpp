@@ -65,7 +65,7 @@ class TolerantSearchTest : public QObject {
     QCOMPARE(split_words(u"?! ... )))"), QStringList{});
   }
 
-  void editCosts_data() {
+  void edit_costs_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("cost");
@@ -84,7 +84,7 @@ class TolerantSearchTest : public QObject {
     QTest::newRow("past the limit") << "собака"
                                     << "кошка" << 5;
   }
-  void editCosts() {
+  void edit_costs() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, cost);
@@ -167,13 +167,13 @@ class TolerantSearchTest : public QObject {
     if (!phrase.isEmpty()) QCOMPARE(readings(entry), read);
   }
 
-  void fillersAreNamed() {
+  void fillers_are_named() {
     const EntryWords e = read_entry(u"слушай, а что ты умеешь-то?", base(), {});
     QCOMPARE(e.words, (QStringList{"что", "ты", "умеешь"}));
     QCOMPARE(e.fillers, (QStringList{"слушай", "а", "то"}));
   }
 
-  void aPastedTextIsReadQuicklyPastItsHundredthWord() {
+  void a_pasted_text_is_read_quickly_past_its_hundredth_word() {
     QStringList words(100, QStringLiteral("слово"));
     words << QStringLiteral("харашо") << QStringLiteral("gjrf");
     const EntryWords e = read_entry(words.join(u' '), base(), {});
@@ -182,30 +182,31 @@ class TolerantSearchTest : public QObject {
     QCOMPARE(read_entry(u"слово харашо", base(), {}).words.last(), QStringLiteral("хорошо"));
   }
 
-  void thePersonsNameIsNeverChanged() {
+  void the_persons_name_is_never_changed() {
     QCOMPARE(taken(QStringLiteral("Дима")), QStringLiteral("зима"));
     QCOMPARE(taken(QStringLiteral("Дима"), QStringLiteral("Дима")), QString());
   }
 
-  void theThresholdHoldsForAllWordsAndForThoseOfMatter_data() {
+  void the_threshold_holds_for_all_words_and_for_those_of_matter_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QString>("phrase");
     QTest::newRow("all three at 100") << "я люблю кошек" << 100 << "я люблю кошек";
-    // Three of four words (75), two of the three that are no pronoun (66.7).
-    QTest::newRow("66.7 at 66") << "я очень люблю кошек" << 66 << "кошек люблю я";
-    QTest::newRow("66.7 at 67") << "я очень люблю кошек" << 67 << "";
-    QTest::newRow("pronouns weigh on all words only") << "ну я люблю своих кошек" << 75 << "кошек люблю я";
+    // "я" is left out: two of the three words, all of them of matter (66.7).
+    QTest::newRow("66.7 at 66") << "я люблю рыжих кошек" << 66 << "кошек люблю я";
+    QTest::newRow("66.7 at 67") << "я люблю рыжих кошек" << 67 << "";
+    // Two of three words (66.7), but both words of matter (100).
+    QTest::newRow("pronouns weigh on all words only") << "ну я люблю своих кошек" << 66 << "кошек люблю я";
     QTest::newRow("above 100 nothing fits") << "я люблю кошек" << 101 << "";
   }
-  void theThresholdHoldsForAllWordsAndForThoseOfMatter() {
+  void the_threshold_holds_for_all_words_and_for_those_of_matter() {
     QFETCH(QString, entry);
     QFETCH(int, threshold);
     QFETCH(QString, phrase);
     QCOMPARE(taken(entry, {}, threshold), phrase);
   }
 
-  void acceptingGathersTheStoredReplies() {
+  void accepting_gathers_the_stored_replies() {
     DialogueState state;
     state.match_threshold = 75;
     state.search_state = 1;
@@ -219,7 +220,7 @@ class TolerantSearchTest : public QObject {
     QCOMPARE(state.reply_parts, QStringList{"Отлично!2"});
   }
 
-  void damagedBasesFitNothing() {
+  void damaged_bases_fit_nothing() {
     const QStringList damaged = {"",         "101",          "1||",         "101?!||Да1",
                                  "101...||", "\x01\x02||x1", "101||пусто1", "101кто ты?||"};
     const TolerantBase b(PhraseBase::from_lines(damaged).records());

@@ -52,7 +52,7 @@ class TolerantTurnTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aTypoFindsTheTaughtReplyWithoutADrawOfItsOwn() {
+  void a_typo_finds_the_taught_reply_without_a_draw_of_its_own() {
     TurnFixture f;
     f.dominant_slot(3);
     f.persona.write_lines(paths::base(1), kBase);
@@ -68,14 +68,14 @@ class TolerantTurnTest : public QObject {
   }
 
   // Exactly the draws, log and history of the twelve passes and a stock answer.
-  void stockAnswers_data() {
+  void stock_answers_data() {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("entry");
     QTest::newRow("a miss draws nothing") << true << "в городе перекрыли улицу";
     QTest::newRow("a miss, switched off") << false << "в городе перекрыли улицу";
     QTest::newRow("a typo, switched off") << false << "харашо";
   }
-  void stockAnswers() {
+  void stock_answers() {
     QFETCH(bool, on);
     QFETCH(QString, entry);
     TurnFixture f;
@@ -91,7 +91,7 @@ class TolerantTurnTest : public QObject {
     if (!on) QCOMPARE(f.cache.builds(), 0);  // not even the normalised base is made
   }
 
-  void aChangedBaseIsPickedUpAtTheNextTurn() {
+  void a_changed_base_is_picked_up_at_the_next_turn() {
     TurnFixture f;
     f.dominant_slot(3);
     for (const QString& reply : {QStringLiteral("Отлично!"), QStringLiteral("Чудесно!")}) {
@@ -104,7 +104,7 @@ class TolerantTurnTest : public QObject {
     }
   }
 
-  void theNormalisedBaseIsMadeOncePerVersion() {
+  void the_normalised_base_is_made_once_per_version() {
     TurnFixture f;
     f.persona.write_lines(paths::base(1), kBase);
     f.persona.age(paths::base(1), 3600);
@@ -123,7 +123,7 @@ class TolerantTurnTest : public QObject {
     QCOMPARE(f.cache.builds(), 2);
   }
 
-  void damagedAndEmptyBases_data() {
+  void damaged_and_empty_bases_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("records");
     QTest::newRow("missing") << QByteArray() << 0;
@@ -132,7 +132,7 @@ class TolerantTurnTest : public QObject {
     QTest::newRow("phrases of punctuation and empty replies") << cp1251_lines({"101?!...||Ну!2", "101хорошо||"}) << 2;
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\r\n101\x00||\r\n", 14) << 0;
   }
-  void damagedAndEmptyBases() {
+  void damaged_and_empty_bases() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, records);
     TurnFixture f;

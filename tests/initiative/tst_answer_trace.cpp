@@ -42,7 +42,7 @@ class AnswerTraceTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void passOne() {
+  void pass_one() {
     TraceFixture f;
     f.character({.threshold = 100});
     f.dominant_slot(3);
@@ -72,7 +72,7 @@ class AnswerTraceTest : public QObject {
     QVERIFY(t.prefix.isEmpty() && t.suffix.isEmpty());
   }
 
-  void wordSet() {
+  void word_set() {
     TraceFixture f;
     f.character({.threshold = 100});
     f.dominant_slot(2);
@@ -104,7 +104,7 @@ class AnswerTraceTest : public QObject {
     QCOMPARE(f.trace.said, QStringLiteral("Отлично!"));
   }
 
-  void stockAnswerWithPrefixAndSuffix() {
+  void stock_answer_with_prefix_and_suffix() {
     TraceFixture f;
     f.character({.prefix = 100, .suffix = 100});
     f.dominant_slot(2);
@@ -129,7 +129,7 @@ class AnswerTraceTest : public QObject {
     f.check_mood(2, 2);
   }
 
-  void faceAlone() {
+  void face_alone() {
     TraceFixture f;
     f.character({.threshold = 100, .talk = 0});
     f.dominant_slot(3);
@@ -146,7 +146,7 @@ class AnswerTraceTest : public QObject {
     QCOMPARE(f.trace.mood.current_talk_chance, 0);
   }
 
-  void openingExchange() {
+  void opening_exchange() {
     TraceFixture f;
     f.state.transcript_lines[1] = QStringLiteral("TALVEN:  Привет!");
     f.pick(0, 8000);
@@ -157,7 +157,7 @@ class AnswerTraceTest : public QObject {
     QCOMPARE(f.trace.shown, Shown::Nothing);
   }
 
-  void openingRemark() {
+  void opening_remark() {
     TraceFixture f;
     f.dominant_slot(3);
     f.persona.write_lines(paths::base(2), {QStringLiteral("Здравствуй!1"), QStringLiteral("Привет, _name_!2")});
@@ -176,7 +176,7 @@ class AnswerTraceTest : public QObject {
     f.check_mood(3, 3);
   }
 
-  void idleRemark() {
+  void idle_remark() {
     TraceFixture f;
     f.dominant_slot(3);
     f.state.current_talk_chance = 100;
@@ -193,7 +193,7 @@ class AnswerTraceTest : public QObject {
     f.check_mood(3, 3);
   }
 
-  void idleFarewell() {
+  void idle_farewell() {
     TraceFixture f;
     f.dominant_slot(1);
     f.state.current_talk_chance = 100;

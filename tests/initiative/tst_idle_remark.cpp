@@ -22,7 +22,7 @@ class IdleRemarkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void eachPhraseOncePerDialogue() {
+  void each_phrase_once_per_dialogue() {
     PersonaFixture f;
     f.dominant_slot(3);
     f.state.current_talk_chance = 100;
@@ -63,7 +63,7 @@ class IdleRemarkTest : public QObject {
     QCOMPARE(f.history().mid(12), (QList<int>{0, 2, 2, 1}));
   }
 
-  void onlyQuestionsAreShown_data() {
+  void only_questions_are_shown_data() {
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<int>("prefix");
     QTest::addColumn<QStringList>("suffixes");
@@ -75,7 +75,7 @@ class IdleRemarkTest : public QObject {
     QTest::newRow("a statement with a plain suffix") << "Я тут" << 100 << QStringList{"вот."} << "";
   }
 
-  void onlyQuestionsAreShown() {
+  void only_questions_are_shown() {
     QFETCH(QString, phrase);
     QFETCH(int, prefix);
     QFETCH(QStringList, suffixes);
@@ -100,7 +100,7 @@ class IdleRemarkTest : public QObject {
     QCOMPARE(f.history().last(), 1);
   }
 
-  void silenceBeforeAnyTurn_data() {
+  void silence_before_any_turn_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("r");
     QTest::addColumn<QString>("face");
@@ -110,7 +110,7 @@ class IdleRemarkTest : public QObject {
     QTest::newRow("slot 1: the end without words") << 1 << 0 << "" << true;
   }
 
-  void silenceBeforeAnyTurn() {
+  void silence_before_any_turn() {
     QFETCH(int, slot);
     QFETCH(int, r);
     QFETCH(QString, face);
@@ -134,7 +134,7 @@ class IdleRemarkTest : public QObject {
   }
 
   // The text-only mode shows no faces: the face alone is said in words instead of nothing.
-  void faceAloneInWordsInTheTextOnlyMode() {
+  void face_alone_in_words_in_the_text_only_mode() {
     PersonaFixture f;
     f.settings(1, QStringLiteral("Маша"));
     f.dominant_slot(5);
@@ -150,7 +150,7 @@ class IdleRemarkTest : public QObject {
     QCOMPARE(f.state.transcript_lines[1], QString());
   }
 
-  void streakOfThreeRemarks_data() {
+  void streak_of_three_remarks_data() {
     QTest::addColumn<bool>("person_between");
     QTest::addColumn<int>("d");
     QTest::addColumn<bool>("ends");
@@ -159,7 +159,7 @@ class IdleRemarkTest : public QObject {
     QTest::newRow("a line of the person among them: mood 3") << true << 2 << false;
   }
 
-  void streakOfThreeRemarks() {
+  void streak_of_three_remarks() {
     QFETCH(bool, person_between);
     QFETCH(int, d);
     QFETCH(bool, ends);
@@ -222,7 +222,7 @@ class IdleRemarkTest : public QObject {
     QVERIFY(f.timers.enabled(TimerId::Timer5));  // re-armed all the same
   }
 
-  void disabledWindowOnlyEmptiesTheEntry() {
+  void disabled_window_only_empties_the_entry() {
     PersonaFixture f;
     f.screen.window_enabled = false;
     f.screen.text1 = QStringLiteral("недописан");
@@ -232,7 +232,7 @@ class IdleRemarkTest : public QObject {
     QCOMPARE(f.random.drawn(), 0);
   }
 
-  void missingBasesAreReported() {
+  void missing_bases_are_reported() {
     PersonaFixture f;
     for (int n : {3, 4, 5}) f.persona.remove(paths::base(n));
     f.dominant_slot(2);
@@ -244,7 +244,7 @@ class IdleRemarkTest : public QObject {
     QCOMPARE(f.problems.take_new().filter(paths::base(3)).size(), 1);
   }
 
-  void noMarkCap() {
+  void no_mark_cap() {
     PersonaFixture f;
     QStringList lines(150000, QStringLiteral("101Да?||Да1"));
     lines.append(QStringLiteral("102Последняя?||Да1"));

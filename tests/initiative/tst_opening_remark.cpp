@@ -12,7 +12,7 @@ class OpeningRemarkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void greetingWithTheName() {
+  void greeting_with_the_name() {
     PersonaFixture f;
     f.dominant_slot(3);
     f.persona.write_lines(paths::base(2), {QStringLiteral("Здравствуй!1"), QStringLiteral("Привет, _name_!2")});
@@ -36,7 +36,7 @@ class OpeningRemarkTest : public QObject {
     QCOMPARE(f.log().size(), 1);
   }
 
-  void keyPressInTheFirstSecondsPreventsIt() {
+  void key_press_in_the_first_seconds_prevents_it() {
     PersonaFixture f;
     f.persona.write_lines(paths::base(2), {QStringLiteral("Привет!1")});
     f.pick(0, 2000);
@@ -47,7 +47,7 @@ class OpeningRemarkTest : public QObject {
     QVERIFY(f.state.transcript_lines[1].isEmpty());
   }
 
-  void disabledWindowWaits() {
+  void disabled_window_waits() {
     PersonaFixture f;
     f.screen.window_enabled = false;
     OpeningRemark(f.ctx);
@@ -55,7 +55,7 @@ class OpeningRemarkTest : public QObject {
     QVERIFY(f.timers.log.isEmpty());
   }
 
-  void talkChance_data() {
+  void talk_chance_data() {
     QTest::addColumn<int>("talk");
     QTest::addColumn<int>("text_only");
     QTest::addColumn<int>("r");
@@ -66,7 +66,7 @@ class OpeningRemarkTest : public QObject {
     QTest::newRow("0 in text-only mode: the face in words") << 0 << 1 << 0 << false;
   }
 
-  void talkChance() {
+  void talk_chance() {
     QFETCH(int, talk);
     QFETCH(int, text_only);
     QFETCH(int, r);
@@ -101,7 +101,7 @@ class OpeningRemarkTest : public QObject {
     }
   }
 
-  void moodFallbacks_data() {
+  void mood_fallbacks_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QStringList>("base");
     QTest::addColumn<QString>("text10");
@@ -115,7 +115,7 @@ class OpeningRemarkTest : public QObject {
     QTest::newRow("a line of only a digit: the face, no words") << 3 << QStringList{"2"} << "" << 2;
   }
 
-  void moodFallbacks() {
+  void mood_fallbacks() {
     QFETCH(int, slot);
     QFETCH(QStringList, base);
     QFETCH(QString, text10);
@@ -138,7 +138,7 @@ class OpeningRemarkTest : public QObject {
     QCOMPARE(f.history().last(), mood);
   }
 
-  void missingBaseIsReported() {
+  void missing_base_is_reported() {
     PersonaFixture f;
     f.persona.remove(paths::base(2));
     f.state.talk_chance = 100;

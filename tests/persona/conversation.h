@@ -24,6 +24,7 @@
 #include "engine/timers.h"
 #include "engine/transcript.h"
 #include "initiative/remarks.h"
+#include "support/recording_timers.h"
 #include "training/phrase_record.h"
 
 namespace talven::testing {

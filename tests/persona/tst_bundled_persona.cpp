@@ -17,7 +17,7 @@
 #include "common/problems.h"
 #include "common/settings_file.h"
 #include "emotion/character_file.h"
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "engine/phrase_search.h"
 #include "support/temp_persona.h"
 #include "training/normalize_phrase.h"
@@ -92,7 +92,7 @@ QString gif_fault(const QByteArray& b, int* width, int* height) {
 
 }  // namespace
 
-class BundledPersona : public QObject {
+class BundledPersonaTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -305,5 +305,5 @@ class BundledPersona : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(BundledPersona)
+QTEST_GUILESS_MAIN(BundledPersonaTest)
 #include "tst_bundled_persona.moc"

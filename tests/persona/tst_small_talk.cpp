@@ -22,7 +22,7 @@ QStringList small_talk() {
 
 }  // namespace
 
-class SmallTalk : public QObject {
+class SmallTalkTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -79,5 +79,5 @@ class SmallTalk : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(SmallTalk)
+QTEST_GUILESS_MAIN(SmallTalkTest)
 #include "tst_small_talk.moc"

@@ -32,7 +32,7 @@ class TolerantPairsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void pairsAreAsReviewed() {
+  void pairs_are_as_reviewed() {
     const QString persona = kSource + QStringLiteral("/persona");
     PhraseBase raw(persona, nullptr);
     const TolerantBase base(raw.records());

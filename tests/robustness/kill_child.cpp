@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "common/settings_file.h"
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "training/training_base.h"
 #include "training/vocabulary_analysis.h"
 

@@ -3,7 +3,12 @@
 add_executable(robustness_kill_child ${CMAKE_CURRENT_SOURCE_DIR}/robustness/kill_child.cpp)
 target_link_libraries(robustness_kill_child PRIVATE talven_engine talven_training)
 
-talven_tests(robustness LIBS talven_shell_ui)
+# The damage matrix the tst_damaged_* programs share.
+add_library(talven_damage_matrix STATIC ${CMAKE_CURRENT_SOURCE_DIR}/robustness/damage_matrix.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/robustness/damage_matrix.h)
+target_link_libraries(talven_damage_matrix PUBLIC talven_shell_ui talven_testsupport Qt6::Test)
+
+talven_tests(robustness LIBS talven_shell_ui talven_damage_matrix)
 
 file(GLOB robustness_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/robustness/tst_*.cpp)
 foreach(f ${robustness_tests})

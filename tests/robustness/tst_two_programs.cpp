@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/line_file.h"
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 #include "support/temp_persona.h"
 #include "training/phrase_record.h"
 #include "training/training_base.h"

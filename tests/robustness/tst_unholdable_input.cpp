@@ -13,11 +13,13 @@
 #include "common/paths.h"
 #include "common/settings_file.h"
 #include "engine/take_turn.h"
+#include "support/recording_timers.h"
 #include "support/temp_persona.h"
 #include "training/phrase_record.h"
 #include "training/ui/training_window.h"
 
 using namespace talven;
+using talven::testing::RecordingTimers;
 using talven::testing::TempPersona;
 
 namespace {

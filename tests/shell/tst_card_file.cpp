@@ -9,7 +9,7 @@
 using namespace talven;
 using talven::testing::TempPersona;
 
-class TestCardFile : public QObject {
+class CardFileTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -44,5 +44,5 @@ class TestCardFile : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TestCardFile)
+QTEST_APPLESS_MAIN(CardFileTest)
 #include "tst_card_file.moc"

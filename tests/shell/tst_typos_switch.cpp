@@ -11,7 +11,7 @@ class TyposSwitchTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void onByDefaultInTheFileMenu() {
+  void on_by_default_in_the_file_menu() {
     ShellFixture f;
     MainWindow& w = f.open();
     QAction* typos = f.action(QStringLiteral("typos"));
@@ -22,7 +22,7 @@ class TyposSwitchTest : public QObject {
     QVERIFY(!f.persona.exists(QStringLiteral("talven3.opt")));
   }
 
-  void togglingWritesItsOwnFileAndLeavesTheSettingsAlone() {
+  void toggling_writes_its_own_file_and_leaves_the_settings_alone() {
     ShellFixture f;
     f.open();
     const QByteArray settings = f.persona.bytes(paths::kSettings);
@@ -40,7 +40,7 @@ class TyposSwitchTest : public QObject {
     QVERIFY(!f.action(QStringLiteral("typos"))->isChecked());
   }
 
-  void aDamagedFileMeansOnAndIsNamed() {
+  void a_damaged_file_means_on_and_is_named() {
     ShellFixture f;
     f.persona.write_bytes(QStringLiteral("talven3.opt"), "вкл\r\n");
     MainWindow& w = f.open();
@@ -50,7 +50,7 @@ class TyposSwitchTest : public QObject {
     QCOMPARE(w.notice()->text().count(QStringLiteral("talven3.opt")), 1);
   }
 
-  void theSwitchDecidesWhetherATypoIsUnderstood() {
+  void the_switch_decides_whether_a_typo_is_understood() {
     for (bool on : {true, false}) {
       ShellFixture f;
       f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Отлично!2")});

@@ -4,7 +4,7 @@
 
 using namespace talven;
 
-class TestNormalizePhrase : public QObject {
+class NormalizePhraseTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -13,7 +13,7 @@ class TestNormalizePhrase : public QObject {
   void word_characters();
 };
 
-void TestNormalizePhrase::normalizes_data() {
+void NormalizePhraseTest::normalizes_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
   // The caller lower-cases first where the window asks for it.
@@ -42,13 +42,13 @@ void TestNormalizePhrase::normalizes_data() {
                                          << QStringLiteral("а ") + QStringLiteral("я ").repeated(60).trimmed();
 }
 
-void TestNormalizePhrase::normalizes() {
+void NormalizePhraseTest::normalizes() {
   QFETCH(QString, text);
   QFETCH(QString, expected);
   QCOMPARE(NormalizePhrase(text), expected);
 }
 
-void TestNormalizePhrase::word_characters() {
+void NormalizePhraseTest::word_characters() {
   for (int code = 0; code < 0x500; ++code) {
     const QChar c(static_cast<char16_t>(code));
     const bool expected =
@@ -59,5 +59,5 @@ void TestNormalizePhrase::word_characters() {
   QVERIFY(!is_phrase_word_character(QChar(u'Ё')));
 }
 
-QTEST_APPLESS_MAIN(TestNormalizePhrase)
+QTEST_APPLESS_MAIN(NormalizePhraseTest)
 #include "tst_normalize_phrase.moc"

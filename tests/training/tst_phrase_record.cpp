@@ -4,7 +4,7 @@
 
 using namespace talven;
 
-class TestPhraseRecord : public QObject {
+class PhraseRecordTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -16,7 +16,7 @@ class TestPhraseRecord : public QObject {
   void reply_items();
 };
 
-void TestPhraseRecord::splits_a_line_data() {
+void PhraseRecordTest::splits_a_line_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QString>("key");
   QTest::addColumn<QStringList>("items");
@@ -30,7 +30,7 @@ void TestPhraseRecord::splits_a_line_data() {
                                    << QStringList{QStringLiteral("а1"), QString(), QStringLiteral("б2")};
 }
 
-void TestPhraseRecord::splits_a_line() {
+void PhraseRecordTest::splits_a_line() {
   QFETCH(QString, line);
   QFETCH(QString, key);
   QFETCH(QStringList, items);
@@ -40,7 +40,7 @@ void TestPhraseRecord::splits_a_line() {
   QCOMPARE(record->items(), items);
 }
 
-void TestPhraseRecord::refuses_a_bar_before_position_five_data() {
+void PhraseRecordTest::refuses_a_bar_before_position_five_data() {
   QTest::addColumn<QString>("line");
   QTest::newRow("bar at 4") << QStringLiteral("101||Хорошо2");
   QTest::newRow("bar at 2") << QStringLiteral("1|1привет||а1");
@@ -48,12 +48,12 @@ void TestPhraseRecord::refuses_a_bar_before_position_five_data() {
   QTest::newRow("blank") << QString();
 }
 
-void TestPhraseRecord::refuses_a_bar_before_position_five() {
+void PhraseRecordTest::refuses_a_bar_before_position_five() {
   QFETCH(QString, line);
   QVERIFY(!split_record(line).has_value());
 }
 
-void TestPhraseRecord::builds_what_it_splits() {
+void PhraseRecordTest::builds_what_it_splits() {
   const QString key = build_key(true, false, 1, QStringLiteral("Как дела?"));
   QCOMPARE(key, QStringLiteral("101Как дела?"));
   QCOMPARE(build_key(false, true, 6, QStringLiteral("кто такой ты?")), QStringLiteral("016кто такой ты?"));
@@ -69,7 +69,7 @@ void TestPhraseRecord::builds_what_it_splits() {
   QCOMPARE(record.phrase(), QStringLiteral("Как дела?"));
 }
 
-void TestPhraseRecord::reply_items() {
+void PhraseRecordTest::reply_items() {
   QCOMPARE(reply_text(QStringLiteral("Пока0")), QStringLiteral("Пока"));
   QCOMPARE(reply_mood(QStringLiteral("Пока0")), 0);
   QCOMPARE(reply_text(QStringLiteral(" 8")), QStringLiteral(" "));
@@ -78,5 +78,5 @@ void TestPhraseRecord::reply_items() {
   QCOMPARE(reply_mood(QString()), -1);
 }
 
-QTEST_APPLESS_MAIN(TestPhraseRecord)
+QTEST_APPLESS_MAIN(PhraseRecordTest)
 #include "tst_phrase_record.moc"

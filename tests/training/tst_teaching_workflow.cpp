@@ -63,7 +63,7 @@ struct Desk {
 
 }  // namespace
 
-class TestTeachingWorkflow : public QObject {
+class TeachingWorkflowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -85,7 +85,7 @@ class TestTeachingWorkflow : public QObject {
   void analysis_in_deletion_mode_keeps_the_deletion_buttons();
 };
 
-void TestTeachingWorkflow::teaches_a_phrase_and_its_replies() {
+void TeachingWorkflowTest::teaches_a_phrase_and_its_replies() {
   Desk d({"101привет||a1", ""});
   const TeachingScreen& s = d.accept_phrase(kPhrase, 2);
   QVERIFY(!s.phrase_frame_enabled);
@@ -138,7 +138,7 @@ void TestTeachingWorkflow::teaches_a_phrase_and_its_replies() {
   QCOMPARE(s.reply_face, 1);
 }
 
-void TestTeachingWorkflow::accepted_phrase_data() {
+void TeachingWorkflowTest::accepted_phrase_data() {
   QTest::addColumn<bool>("school");
   QTest::addColumn<QString>("order_box");  // when it is unticked
   QTest::addColumn<QString>("typed");
@@ -173,7 +173,7 @@ void TestTeachingWorkflow::accepted_phrase_data() {
                                            << "101Привет||да1";
 }
 
-void TestTeachingWorkflow::accepted_phrase() {
+void TeachingWorkflowTest::accepted_phrase() {
   QFETCH(bool, school);
   QFETCH(QString, order_box);
   QFETCH(QString, typed);
@@ -194,7 +194,7 @@ void TestTeachingWorkflow::accepted_phrase() {
   QCOMPARE(d.base(), QStringList{record});
 }
 
-void TestTeachingWorkflow::refuses_what_a_record_cannot_hold_data() {
+void TeachingWorkflowTest::refuses_what_a_record_cannot_hold_data() {
   QTest::addColumn<QString>("phrase");
   QTest::addColumn<QString>("reply");
   QTest::addColumn<QString>("message");
@@ -209,7 +209,7 @@ void TestTeachingWorkflow::refuses_what_a_record_cannot_hold_data() {
                                         << "Ответ не принят: ";
 }
 
-void TestTeachingWorkflow::refuses_what_a_record_cannot_hold() {
+void TeachingWorkflowTest::refuses_what_a_record_cannot_hold() {
   QFETCH(QString, phrase);
   QFETCH(QString, reply);
   QFETCH(QString, message);
@@ -232,7 +232,7 @@ void TestTeachingWorkflow::refuses_what_a_record_cannot_hold() {
   }
 }
 
-void TestTeachingWorkflow::controls_that_are_off_do_nothing() {
+void TeachingWorkflowTest::controls_that_are_off_do_nothing() {
   Desk d({kKey + "||a1"});
   // Empty boxes only move the focus.
   QCOMPARE(d.w.AcceptPhrase().focus, Focus::PhraseBox);
@@ -263,7 +263,7 @@ void TestTeachingWorkflow::controls_that_are_off_do_nothing() {
   QCOMPARE(d.base(), QStringList{kKey + "||a1"});
 }
 
-void TestTeachingWorkflow::hands_over_a_transcript_line() {
+void TeachingWorkflowTest::hands_over_a_transcript_line() {
   Desk d;
   d.persona.write_lines(paths::kHandover, {"016", "кто Ты такой?"});
   const TeachingScreen& s = d.w.HandOver();
@@ -286,7 +286,7 @@ void TestTeachingWorkflow::hands_over_a_transcript_line() {
   QVERIFY(plain.messages.first().contains(paths::kHandover));
 }
 
-void TestTeachingWorkflow::deletion_mode_follows_the_scroll_bar() {
+void TeachingWorkflowTest::deletion_mode_follows_the_scroll_bar() {
   Desk d;
   d.open_on("a1|b2|c0|d4|ex");
   const TeachingScreen& s = d.w.screen();
@@ -325,7 +325,7 @@ void TestTeachingWorkflow::deletion_mode_follows_the_scroll_bar() {
   QCOMPARE(d.base().last(), kKey + "||a1|b2|d4|ex");
 }
 
-void TestTeachingWorkflow::deletes_a_reply_data() {
+void TeachingWorkflowTest::deletes_a_reply_data() {
   QTest::addColumn<QString>("replies");
   QTest::addColumn<int>("position");
   QTest::addColumn<int>("row");
@@ -343,7 +343,7 @@ void TestTeachingWorkflow::deletes_a_reply_data() {
   QTest::newRow("the only reply") << "a1" << 1 << 0 << QString() << 1 << QStringList{"", "", ""};
 }
 
-void TestTeachingWorkflow::deletes_a_reply() {
+void TeachingWorkflowTest::deletes_a_reply() {
   QFETCH(QString, replies);
   QFETCH(int, position);
   QFETCH(int, row);
@@ -386,7 +386,7 @@ void TestTeachingWorkflow::deletes_a_reply() {
   QCOMPARE(d.remove_buttons(), QList<bool>(3, false));
 }
 
-void TestTeachingWorkflow::deletes_the_phrase() {
+void TeachingWorkflowTest::deletes_the_phrase() {
   Desk d;
   d.open_on("a1|b2");
   const TeachingScreen& s = d.w.DeletePhrase();
@@ -416,7 +416,7 @@ void TestTeachingWorkflow::deletes_the_phrase() {
 }
 
 // A directory in the work file's place makes every write of the base fail.
-void TestTeachingWorkflow::a_failed_edit_shows_what_the_base_holds() {
+void TeachingWorkflowTest::a_failed_edit_shows_what_the_base_holds() {
   Desk d;
   d.open_on("a1|b2");
   const QByteArray before = d.persona.bytes(kBase0);
@@ -443,7 +443,7 @@ void TestTeachingWorkflow::a_failed_edit_shows_what_the_base_holds() {
   QCOMPARE(d.persona.bytes(kBase0), before);
 }
 
-void TestTeachingWorkflow::analyses_the_base() {
+void TeachingWorkflowTest::analyses_the_base() {
   Desk d({"101привет||a1", "011как дела?||b1", "111привет||c1", "001привет||d1", "016кто такой ты?||e1"});
   d.accept_phrase("привет", 1);
 
@@ -481,7 +481,7 @@ void TestTeachingWorkflow::analyses_the_base() {
   QCOMPARE(s.progress_twips, 0.0);
 }
 
-void TestTeachingWorkflow::analysis_edges_data() {
+void TeachingWorkflowTest::analysis_edges_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<bool>("unwritable");
   QTest::addColumn<QList<double>>("drawn");
@@ -490,7 +490,7 @@ void TestTeachingWorkflow::analysis_edges_data() {
   QTest::newRow("sorted base cannot be written") << QStringList{"101привет||a1"} << true << QList<double>{5000, 5000};
 }
 
-void TestTeachingWorkflow::analysis_edges() {
+void TeachingWorkflowTest::analysis_edges() {
   QFETCH(QStringList, lines);
   QFETCH(bool, unwritable);
   QFETCH(QList<double>, drawn);
@@ -508,7 +508,7 @@ void TestTeachingWorkflow::analysis_edges() {
   QVERIFY(s.phrase_frame_enabled && s.deletion_frame_enabled);
 }
 
-void TestTeachingWorkflow::analysis_in_deletion_mode_keeps_the_deletion_buttons() {
+void TeachingWorkflowTest::analysis_in_deletion_mode_keeps_the_deletion_buttons() {
   Desk d({"101Пока||x1", kKey + "||a1|b2|c3"});
   d.accept_phrase(kPhrase, 1);
   d.w.DeletionModeToggle();
@@ -529,5 +529,5 @@ void TestTeachingWorkflow::analysis_in_deletion_mode_keeps_the_deletion_buttons(
   QCOMPARE(d.remove_buttons(), QList<bool>(3, false));
 }
 
-QTEST_APPLESS_MAIN(TestTeachingWorkflow)
+QTEST_APPLESS_MAIN(TeachingWorkflowTest)
 #include "tst_teaching_workflow.moc"

@@ -16,7 +16,7 @@ const QString kBase = paths::base(0);
 
 }  // namespace
 
-class TestTrainingBase : public QObject {
+class TrainingBaseTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -39,7 +39,7 @@ class TestTrainingBase : public QObject {
   void counts_lines();
 };
 
-void TestTrainingBase::teaches_the_worked_example() {
+void TrainingBaseTest::teaches_the_worked_example() {
   TempPersona persona;
   persona.write_bytes(kBase, {});
   const QString key = QStringLiteral("101Как дела?");
@@ -52,7 +52,7 @@ void TestTrainingBase::teaches_the_worked_example() {
   QVERIFY(!persona.exists(paths::kTrainingWork));
 }
 
-void TestTrainingBase::drops_a_duplicate_reply() {
+void TrainingBaseTest::drops_a_duplicate_reply() {
   TempPersona persona;
   persona.write_lines(kBase, {QStringLiteral("101привет||Привет1")});
   const QByteArray before = persona.bytes(kBase);
@@ -65,7 +65,7 @@ void TestTrainingBase::drops_a_duplicate_reply() {
   QCOMPARE(persona.lines(kBase), QStringList{QStringLiteral("101привет||Привет2|Привет1")});
 }
 
-void TestTrainingBase::passes_other_lines_through() {
+void TrainingBaseTest::passes_other_lines_through() {
   TempPersona persona;
   // Blank and malformed lines, and CR-only and LF-only line ends.
   persona.write_bytes(kBase, cp1251_lines({QStringLiteral("101а||б1"), QString(), QStringLiteral("ab"),
@@ -79,7 +79,7 @@ void TestTrainingBase::passes_other_lines_through() {
                         QStringLiteral("  "), QStringLiteral("111последняя||a1"), QStringLiteral("101пв||новый3")}));
 }
 
-void TestTrainingBase::finds_records_by_whole_key_data() {
+void TrainingBaseTest::finds_records_by_whole_key_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QStringList>("expected");  // empty: no record
   QTest::newRow("one-character phrase") << QStringLiteral("101?") << QStringList{QStringLiteral("Что?6")};
@@ -91,7 +91,7 @@ void TestTrainingBase::finds_records_by_whole_key_data() {
   QTest::newRow("bar at position 4") << QStringLiteral("101") << QStringList{};
 }
 
-void TestTrainingBase::finds_records_by_whole_key() {
+void TrainingBaseTest::finds_records_by_whole_key() {
   QFETCH(QString, key);
   QFETCH(QStringList, expected);
   TempPersona persona;
@@ -103,7 +103,7 @@ void TestTrainingBase::finds_records_by_whole_key() {
   if (found) QCOMPARE(*found, expected);
 }
 
-void TestTrainingBase::deletes_data() {
+void TrainingBaseTest::deletes_data() {
   QTest::addColumn<QString>("edit");  // "reply k" or "phrase"
   QTest::addColumn<QString>("key");
   QTest::addColumn<int>("k");
@@ -123,7 +123,7 @@ void TestTrainingBase::deletes_data() {
                                          << QStringList{QStringLiteral("101привет||а1|б2|в3"), longer};
 }
 
-void TestTrainingBase::deletes() {
+void TrainingBaseTest::deletes() {
   QFETCH(QString, edit);
   QFETCH(QString, key);
   QFETCH(int, k);
@@ -141,7 +141,7 @@ void TestTrainingBase::deletes() {
 
 // The other program taught a reply after this one read the record: deleting
 // a reply keeps it.
-void TestTrainingBase::remove_reply_keeps_what_another_program_added() {
+void TrainingBaseTest::remove_reply_keeps_what_another_program_added() {
   TempPersona persona;
   persona.write_lines(kBase, {QStringLiteral("101привет||а1|б2")});
   const QStringList seen = *find_replies(persona.root(), QStringLiteral("101привет"), nullptr);
@@ -154,7 +154,7 @@ void TestTrainingBase::remove_reply_keeps_what_another_program_added() {
   QCOMPARE(persona.lines(kBase), QStringList{QStringLiteral("101привет||новый5|а1")});
 }
 
-void TestTrainingBase::remove_record_takes_every_copy_of_the_key() {
+void TrainingBaseTest::remove_record_takes_every_copy_of_the_key() {
   TempPersona persona;
   // Two records with one key can only come from editing the file by hand.
   persona.write_lines(kBase, {QStringLiteral("101да||а1"), QStringLiteral("111да||б1"), QStringLiteral("101да||в1")});
@@ -165,7 +165,7 @@ void TestTrainingBase::remove_record_takes_every_copy_of_the_key() {
   QCOMPARE(persona.lines(kBase), QStringList{QStringLiteral("111да||б1")});
 }
 
-void TestTrainingBase::has_no_cap_on_replies() {
+void TrainingBaseTest::has_no_cap_on_replies() {
   TempPersona persona;
   persona.write_bytes(kBase, {});
   for (int i = 1; i <= 150; ++i) {
@@ -178,7 +178,7 @@ void TestTrainingBase::has_no_cap_on_replies() {
   QCOMPARE(items.last(), QStringLiteral("ответ 1 1"));
 }
 
-void TestTrainingBase::creates_a_missing_base() {
+void TrainingBaseTest::creates_a_missing_base() {
   TempPersona persona;
   QDir(persona.path(paths::kPersonDir)).removeRecursively();
   Problems problems;
@@ -193,7 +193,7 @@ void TestTrainingBase::creates_a_missing_base() {
   QVERIFY(!problems.has_new());
 }
 
-void TestTrainingBase::cleans_typed_text_data() {
+void TrainingBaseTest::cleans_typed_text_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("stored");  // empty: refused
   QTest::newRow("plain") << QStringLiteral("Как дела?") << QStringLiteral("Как дела?");
@@ -206,7 +206,7 @@ void TestTrainingBase::cleans_typed_text_data() {
   QTest::newRow("no Windows-1251 form") << QStringLiteral("да 😀") << QString();
 }
 
-void TestTrainingBase::cleans_typed_text() {
+void TrainingBaseTest::cleans_typed_text() {
   QFETCH(QString, typed);
   QFETCH(QString, stored);
   QString why;
@@ -219,7 +219,7 @@ void TestTrainingBase::cleans_typed_text() {
   }
 }
 
-void TestTrainingBase::refuses_what_the_format_cannot_hold() {
+void TrainingBaseTest::refuses_what_the_format_cannot_hold() {
   TempPersona persona;
   persona.write_lines(kBase, {QStringLiteral("101а||б1")});
   const QByteArray before = persona.bytes(kBase);
@@ -235,7 +235,7 @@ void TestTrainingBase::refuses_what_the_format_cannot_hold() {
   QCOMPARE(stored_text(QStringLiteral("   ")), QStringLiteral(" "));
 }
 
-void TestTrainingBase::keeps_an_unreadable_base() {
+void TrainingBaseTest::keeps_an_unreadable_base() {
   TempPersona persona;
   QVERIFY(QDir(persona.path(paths::kPersonDir)).mkdir(QStringLiteral("base0.tv3")));
   Problems problems;
@@ -246,7 +246,7 @@ void TestTrainingBase::keeps_an_unreadable_base() {
   QVERIFY(messages.first().contains(kBase));
 }
 
-void TestTrainingBase::keeps_the_old_base_when_the_write_fails() {
+void TrainingBaseTest::keeps_the_old_base_when_the_write_fails() {
   TempPersona persona;
   persona.write_lines(kBase, {QStringLiteral("101а||б1")});
   const QByteArray before = persona.bytes(kBase);
@@ -259,7 +259,7 @@ void TestTrainingBase::keeps_the_old_base_when_the_write_fails() {
   QVERIFY(problems.take_new().first().contains(kBase));
 }
 
-void TestTrainingBase::counts_lines() {
+void TrainingBaseTest::counts_lines() {
   TempPersona persona;
   QCOMPARE(count_training_lines(persona.root()), 0);
   persona.write_bytes(kBase, "101a||b1\r\n\r\n\r\n101b||c1");
@@ -268,5 +268,5 @@ void TestTrainingBase::counts_lines() {
   QCOMPARE(count_training_lines(persona.root()), 2);
 }
 
-QTEST_APPLESS_MAIN(TestTrainingBase)
+QTEST_APPLESS_MAIN(TrainingBaseTest)
 #include "tst_training_base.moc"

@@ -37,7 +37,7 @@ QList<qsizetype> one_to(qsizetype last) {
 
 }  // namespace
 
-class TestVocabularyAnalysis : public QObject {
+class VocabularyAnalysisTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -51,7 +51,7 @@ class TestVocabularyAnalysis : public QObject {
   void keeps_the_derived_bases_when_a_write_fails();
 };
 
-void TestVocabularyAnalysis::sorts_the_worked_example() {
+void VocabularyAnalysisTest::sorts_the_worked_example() {
   TempPersona persona;
   persona.write_lines(
       kBase0, {QStringLiteral("101привет||а1"), QStringLiteral("011как дела?||б2"), QStringLiteral("111привет||в3"),
@@ -71,7 +71,7 @@ void TestVocabularyAnalysis::sorts_the_worked_example() {
   QVERIFY(!persona.exists(paths::kSortedWork));
 }
 
-void TestVocabularyAnalysis::orders_data() {
+void VocabularyAnalysisTest::orders_data() {
   QTest::addColumn<QStringList>("training");
   QTest::addColumn<QStringList>("sorted");
   QTest::newRow("one record") << QStringList{QStringLiteral("101а||б1")} << QStringList{QStringLiteral("101а||б1")};
@@ -92,7 +92,7 @@ void TestVocabularyAnalysis::orders_data() {
       << QStringList{QStringLiteral("101дада||б1"), QStringLiteral("101да"), QStringLiteral("101да||а1")};
 }
 
-void TestVocabularyAnalysis::orders() {
+void VocabularyAnalysisTest::orders() {
   QFETCH(QStringList, training);
   QFETCH(QStringList, sorted);
   TempPersona persona;
@@ -103,7 +103,7 @@ void TestVocabularyAnalysis::orders() {
   QCOMPARE(persona.lines(kBase1), sorted);
 }
 
-void TestVocabularyAnalysis::handles_an_empty_or_missing_base() {
+void VocabularyAnalysisTest::handles_an_empty_or_missing_base() {
   for (const bool missing : {false, true}) {
     TempPersona persona;
     if (missing) {
@@ -126,7 +126,7 @@ void TestVocabularyAnalysis::handles_an_empty_or_missing_base() {
   }
 }
 
-void TestVocabularyAnalysis::matches_the_literal_procedure_on_files_data() {
+void VocabularyAnalysisTest::matches_the_literal_procedure_on_files_data() {
   QTest::addColumn<QByteArray>("training");
   std::mt19937 gen(20240607);
   QByteArray awkward;
@@ -135,7 +135,7 @@ void TestVocabularyAnalysis::matches_the_literal_procedure_on_files_data() {
   QTest::newRow("realistic base") << realistic_training_base(400, 7);
 }
 
-void TestVocabularyAnalysis::matches_the_literal_procedure_on_files() {
+void VocabularyAnalysisTest::matches_the_literal_procedure_on_files() {
   QFETCH(QByteArray, training);
   TempPersona literal;
   TempPersona fast;
@@ -151,7 +151,7 @@ void TestVocabularyAnalysis::matches_the_literal_procedure_on_files() {
   QCOMPARE(fast.bytes(kBase0), training);
 }
 
-void TestVocabularyAnalysis::matches_the_literal_procedure_on_random_bases() {
+void VocabularyAnalysisTest::matches_the_literal_procedure_on_random_bases() {
   std::mt19937 gen(1251);
   for (int run = 0; run < 5000; ++run) {
     const QByteArray training = awkward_training_base(gen);
@@ -170,7 +170,7 @@ void TestVocabularyAnalysis::matches_the_literal_procedure_on_random_bases() {
   }
 }
 
-void TestVocabularyAnalysis::keeps_the_derived_bases_when_a_write_fails() {
+void VocabularyAnalysisTest::keeps_the_derived_bases_when_a_write_fails() {
   TempPersona persona;
   persona.write_lines(kBase0, {QStringLiteral("111а||б1")});
   persona.write_lines(kBase3, {QStringLiteral("old||x1")});
@@ -186,5 +186,5 @@ void TestVocabularyAnalysis::keeps_the_derived_bases_when_a_write_fails() {
   QVERIFY(messages.first().contains(kBase3));
 }
 
-QTEST_APPLESS_MAIN(TestVocabularyAnalysis)
+QTEST_APPLESS_MAIN(VocabularyAnalysisTest)
 #include "tst_vocabulary_analysis.moc"

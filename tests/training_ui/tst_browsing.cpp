@@ -41,23 +41,23 @@ bool open_on(WindowDriver& d, const QString& replies) {
 }
 }  // namespace
 
-class TestBrowsing : public QObject {
+class BrowsingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void deleteReply_data();
-  void deleteReply();
-  void deletionModeToggle();
-  void deletesTheReplyItsRowShows();
-  void deletePhraseLeavesTheLongerKey();
-  void analysisThroughTheButton();
-  void analysisInDeletionModeLeavesNoDeleteButtons();
-  void analysisEdges_data();
-  void analysisEdges();
-  void everyControlIsNamed();
+  void delete_reply_data();
+  void delete_reply();
+  void deletion_mode_toggle();
+  void deletes_the_reply_its_row_shows();
+  void delete_phrase_leaves_the_longer_key();
+  void analysis_through_the_button();
+  void analysis_in_deletion_mode_leaves_no_delete_buttons();
+  void analysis_edges_data();
+  void analysis_edges();
+  void every_control_is_named();
 };
 
-void TestBrowsing::deleteReply_data() {
+void BrowsingTest::delete_reply_data() {
   QTest::addColumn<QString>("replies");
   QTest::addColumn<int>("position");
   QTest::addColumn<QString>("button");
@@ -80,7 +80,7 @@ void TestBrowsing::deleteReply_data() {
                                   << "Готовность к вводу ответа";
 }
 
-void TestBrowsing::deleteReply() {
+void BrowsingTest::delete_reply() {
   QFETCH(QString, replies);
   QFETCH(int, position);
   QFETCH(QString, button);
@@ -119,7 +119,7 @@ void TestBrowsing::deleteReply() {
   }
 }
 
-void TestBrowsing::deletionModeToggle() {
+void BrowsingTest::deletion_mode_toggle() {
   WindowDriver d;
   QVERIFY(open_on(d, "a1|b2|c3|d4|e5"));
   QCOMPARE(shown(d, kRemoveButtons), QList<bool>(3, false));
@@ -145,7 +145,7 @@ void TestBrowsing::deletionModeToggle() {
   QCOMPARE(d.base().last(), kKey + "||a1|b2|c3|d4|e5");
 }
 
-void TestBrowsing::deletesTheReplyItsRowShows() {
+void BrowsingTest::deletes_the_reply_its_row_shows() {
   WindowDriver d;
   QVERIFY(open_on(d, "a1|b2|c3|d4|e5"));
   d.scroll()->setValue(3);
@@ -159,7 +159,7 @@ void TestBrowsing::deletesTheReplyItsRowShows() {
   QCOMPARE(d.base().last(), kKey + "||a1|b2|c3|d4|e5");
 }
 
-void TestBrowsing::deletePhraseLeavesTheLongerKey() {
+void BrowsingTest::delete_phrase_leaves_the_longer_key() {
   WindowDriver d;
   QVERIFY(open_on(d, "a1|b2"));
   d.click("Command6");
@@ -183,7 +183,7 @@ void TestBrowsing::deletePhraseLeavesTheLongerKey() {
   QCOMPARE(d.window->state().reply_count(), 0);
 }
 
-void TestBrowsing::analysisThroughTheButton() {
+void BrowsingTest::analysis_through_the_button() {
   WindowDriver d;
   d.write_base({"101привет||a1", "011как дела?||b1", "111привет||c1", "001привет||d1", "016кто такой ты?||e1"});
   QVERIFY(d.open());
@@ -221,7 +221,7 @@ void TestBrowsing::analysisThroughTheButton() {
   QCOMPARE(bar->ground(), QColor(0xC0, 0xC0, 0xC0));
 }
 
-void TestBrowsing::analysisInDeletionModeLeavesNoDeleteButtons() {
+void BrowsingTest::analysis_in_deletion_mode_leaves_no_delete_buttons() {
   WindowDriver d;
   d.write_base({"101Пока||x1", kKey + "||a1|b2|c3"});
   QVERIFY(d.open());
@@ -242,7 +242,7 @@ void TestBrowsing::analysisInDeletionModeLeavesNoDeleteButtons() {
   QCOMPARE(d.base().first(), "101Пока||x1");
 }
 
-void TestBrowsing::analysisEdges_data() {
+void BrowsingTest::analysis_edges_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<bool>("unwritable");
   QTest::newRow("empty base") << QStringList{} << false;
@@ -250,7 +250,7 @@ void TestBrowsing::analysisEdges_data() {
   QTest::newRow("sorted base cannot be written") << QStringList{"101привет||a1"} << true;
 }
 
-void TestBrowsing::analysisEdges() {
+void BrowsingTest::analysis_edges() {
   QFETCH(QStringList, lines);
   QFETCH(bool, unwritable);
   WindowDriver d(TrainingWindow::Mode::School);
@@ -271,7 +271,7 @@ void TestBrowsing::analysisEdges() {
   if (!unwritable) QCOMPARE(d.persona.lines(paths::base(1)), QStringList{});
 }
 
-void TestBrowsing::everyControlIsNamed() {
+void BrowsingTest::every_control_is_named() {
   QStringList names{"Obuchenie", "Label13",  "Command12", "Frame1",    "Frame2",   "Frame3",   "Frame4",
                     "Label1",    "Text1",    "Label3",    "Check1",    "Label2",   "Check3",   "Label4",
                     "Command1",  "Label8",   "Command4",  "Image1",    "Command5", "Picture3", "Label7",
@@ -302,5 +302,5 @@ void TestBrowsing::everyControlIsNamed() {
   QCOMPARE(d.get("Image1")->accessibleName(), "Смайлик ответа: Радость");
 }
 
-QTEST_MAIN(TestBrowsing)
+QTEST_MAIN(BrowsingTest)
 #include "tst_browsing.moc"

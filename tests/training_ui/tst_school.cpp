@@ -11,17 +11,17 @@ using namespace talven;
 using namespace talven::testing;
 using training_ui::px;
 
-class TestSchool : public QObject {
+class SchoolTest : public QObject {
   Q_OBJECT
 
  private slots:
   void frames_data();
   void frames();
-  void schoolIgnoresAHandoverFile();
-  void closingSchoolEndsTheProgram();
+  void school_ignores_a_handover_file();
+  void closing_school_ends_the_program();
 };
 
-void TestSchool::frames_data() {
+void SchoolTest::frames_data() {
   QTest::addColumn<bool>("school");
   QTest::addColumn<int>("height");
   QTest::addColumn<QList<int>>("frame_tops");
@@ -30,7 +30,7 @@ void TestSchool::frames_data() {
   QTest::newRow("school") << true << 8100 << QList<int>{0, 2520, 6600, 7320} << false;
 }
 
-void TestSchool::frames() {
+void SchoolTest::frames() {
   QFETCH(bool, school);
   QFETCH(int, height);
   QFETCH(QList<int>, frame_tops);
@@ -50,7 +50,7 @@ void TestSchool::frames() {
   QCOMPARE(d.get("Label13")->pos(), QPoint(px(120), px(45)));
 }
 
-void TestSchool::schoolIgnoresAHandoverFile() {
+void SchoolTest::school_ignores_a_handover_file() {
   WindowDriver d(TrainingWindow::Mode::School);
   d.hand_over("016", "Привет");
   QVERIFY(d.open());
@@ -62,7 +62,7 @@ void TestSchool::schoolIgnoresAHandoverFile() {
   QCOMPARE(d.light(), "Красный");
 }
 
-void TestSchool::closingSchoolEndsTheProgram() {
+void SchoolTest::closing_school_ends_the_program() {
   WindowDriver d(TrainingWindow::Mode::School);
   QVERIFY(d.open());
   QSignalSpy closed(d.window.get(), &TrainingWindow::closed);
@@ -74,5 +74,5 @@ void TestSchool::closingSchoolEndsTheProgram() {
   QCOMPARE(closed.count(), 1);
 }
 
-QTEST_MAIN(TestSchool)
+QTEST_MAIN(SchoolTest)
 #include "tst_school.moc"

@@ -14,29 +14,29 @@ namespace {
 const QString kHandoverFile = paths::kHandover;
 }
 
-class TestTeaching : public QObject {
+class TeachingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void handOver_data();
-  void handOver();
-  void orderBoxNormalisesWhatIsThere();
-  void releasedSmileyFallsBackToTheFirst();
-  void phraseWithRepliesShowsTheFirstThree();
-  void firstReplyAppendsAndDuplicatesAreDropped();
-  void moreThanAHundredReplies();
-  void replyMoodCycles();
-  void typedText_data();
-  void typedText();
-  void blankPhrase_data();
-  void blankPhrase();
-  void missingBaseIsCreated();
-  void backToPhraseEntryKeepsThePhrase();
-  void closingAndReopeningStartsAfresh();
-  void staysUsableOverADisabledMainWindow();
+  void hand_over_data();
+  void hand_over();
+  void order_box_normalises_what_is_there();
+  void released_smiley_falls_back_to_the_first();
+  void phrase_with_replies_shows_the_first_three();
+  void first_reply_appends_and_duplicates_are_dropped();
+  void more_than_a_hundred_replies();
+  void reply_mood_cycles();
+  void typed_text_data();
+  void typed_text();
+  void blank_phrase_data();
+  void blank_phrase();
+  void missing_base_is_created();
+  void back_to_phrase_entry_keeps_the_phrase();
+  void closing_and_reopening_starts_afresh();
+  void stays_usable_over_a_disabled_main_window();
 };
 
-void TestTeaching::handOver_data() {
+void TeachingTest::hand_over_data() {
   QTest::addColumn<bool>("file");
   QTest::addColumn<QString>("code");
   QTest::addColumn<QString>("text");
@@ -58,7 +58,7 @@ void TestTeaching::handOver_data() {
                            << "" << true << false << 0 << "";
 }
 
-void TestTeaching::handOver() {
+void TeachingTest::hand_over() {
   QFETCH(bool, file);
   QFETCH(QString, code);
   QFETCH(QString, text);
@@ -91,7 +91,7 @@ void TestTeaching::handOver() {
   QCOMPARE(d.base(), QStringList{key + "||Да1"});
 }
 
-void TestTeaching::orderBoxNormalisesWhatIsThere() {
+void TeachingTest::order_box_normalises_what_is_there() {
   WindowDriver d;
   QVERIFY(d.open());
   d.type("Text1", "Ты кто такой?");
@@ -110,7 +110,7 @@ void TestTeaching::orderBoxNormalisesWhatIsThere() {
   QCOMPARE(d.base(), QStringList{"001Вася кто такой ты||Ок1"});
 }
 
-void TestTeaching::releasedSmileyFallsBackToTheFirst() {
+void TeachingTest::released_smiley_falls_back_to_the_first() {
   WindowDriver d;
   QVERIFY(d.open());
   d.click("Check14");
@@ -127,7 +127,7 @@ void TestTeaching::releasedSmileyFallsBackToTheFirst() {
   QCOMPARE(d.base(), QStringList{"101Привет||Привет1"});
 }
 
-void TestTeaching::phraseWithRepliesShowsTheFirstThree() {
+void TeachingTest::phrase_with_replies_shows_the_first_three() {
   WindowDriver d;
   d.write_base({"101Как дела? А у тебя?||z1", "101Как дела?||a1|b2|c3|d4|e5"});
   QVERIFY(d.open());
@@ -153,7 +153,7 @@ void TestTeaching::phraseWithRepliesShowsTheFirstThree() {
 }
 
 // The record format has no cap on replies, so neither has the window.
-void TestTeaching::moreThanAHundredReplies() {
+void TeachingTest::more_than_a_hundred_replies() {
   WindowDriver d;
   QStringList items;
   for (int i = 100; i >= 1; --i) items << QStringLiteral("ответ %1").arg(i) + QLatin1Char('1');
@@ -166,7 +166,7 @@ void TestTeaching::moreThanAHundredReplies() {
   QCOMPARE(d.rows().first(), "1 ответ 101 Нормально");
 }
 
-void TestTeaching::firstReplyAppendsAndDuplicatesAreDropped() {
+void TeachingTest::first_reply_appends_and_duplicates_are_dropped() {
   WindowDriver d;
   d.write_base({"101привет||a1", ""});
   QVERIFY(d.open());
@@ -198,7 +198,7 @@ void TestTeaching::firstReplyAppendsAndDuplicatesAreDropped() {
   QCOMPARE(d.rows(), (QStringList{"1 Хорошо Радость", "2 Хорошо Нормально", ""}));
 }
 
-void TestTeaching::replyMoodCycles() {
+void TeachingTest::reply_mood_cycles() {
   WindowDriver d;
   QVERIFY(d.open());
   d.accept_phrase("Пока", 1);
@@ -226,7 +226,7 @@ void TestTeaching::replyMoodCycles() {
   QCOMPARE(d.text("Text6"), "Конец (выход)");
 }
 
-void TestTeaching::typedText_data() {
+void TeachingTest::typed_text_data() {
   QTest::addColumn<QString>("phrase");
   QTest::addColumn<QString>("reply");
   QTest::addColumn<QStringList>("base");
@@ -246,7 +246,7 @@ void TestTeaching::typedText_data() {
                                     << "да|нет" << QStringList{} << true;
 }
 
-void TestTeaching::typedText() {
+void TeachingTest::typed_text() {
   QFETCH(QString, phrase);
   QFETCH(QString, reply);
   QFETCH(QStringList, base);
@@ -272,14 +272,14 @@ void TestTeaching::typedText() {
   }
 }
 
-void TestTeaching::blankPhrase_data() {
+void TeachingTest::blank_phrase_data() {
   QTest::addColumn<bool>("school");
   QTest::addColumn<QString>("box");
   QTest::newRow("talven3 keeps the blanks") << false << "   ";
   QTest::newRow("school shows one space") << true << " ";
 }
 
-void TestTeaching::blankPhrase() {
+void TeachingTest::blank_phrase() {
   QFETCH(bool, school);
   QFETCH(QString, box);
   WindowDriver d(school ? TrainingWindow::Mode::School : TrainingWindow::Mode::InTalven3);
@@ -296,7 +296,7 @@ void TestTeaching::blankPhrase() {
   QCOMPARE(d.base(), QStringList{});
 }
 
-void TestTeaching::missingBaseIsCreated() {
+void TeachingTest::missing_base_is_created() {
   WindowDriver d(TrainingWindow::Mode::School, false);
   QVERIFY(d.open());
   d.accept_phrase("Привет");
@@ -306,7 +306,7 @@ void TestTeaching::missingBaseIsCreated() {
   QCOMPARE(d.base(), QStringList{"101Привет||Здравствуй1"});
 }
 
-void TestTeaching::backToPhraseEntryKeepsThePhrase() {
+void TeachingTest::back_to_phrase_entry_keeps_the_phrase() {
   WindowDriver d;
   d.write_base({"102Как дела?||a1|b2"});
   QVERIFY(d.open());
@@ -334,7 +334,7 @@ void TestTeaching::backToPhraseEntryKeepsThePhrase() {
   QCOMPARE(d.rows(), (QStringList{"1 a Нормально", "2 b Радость", ""}));
 }
 
-void TestTeaching::closingAndReopeningStartsAfresh() {
+void TeachingTest::closing_and_reopening_starts_afresh() {
   WindowDriver d;
   d.write_base({"102Как дела?||a1|b2"});
   d.hand_over("102", "Как дела?");
@@ -359,7 +359,7 @@ void TestTeaching::closingAndReopeningStartsAfresh() {
   QCOMPARE(d.rows(), (QStringList{"", "", ""}));
 }
 
-void TestTeaching::staysUsableOverADisabledMainWindow() {
+void TeachingTest::stays_usable_over_a_disabled_main_window() {
   WindowDriver d;
   QWidget main;
   main.show();
@@ -379,5 +379,5 @@ void TestTeaching::staysUsableOverADisabledMainWindow() {
   d.window.reset();
 }
 
-QTEST_MAIN(TestTeaching)
+QTEST_MAIN(TeachingTest)
 #include "tst_teaching.moc"

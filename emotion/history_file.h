@@ -17,8 +17,10 @@ struct History {
   qint64 sum() const;
 };
 
+// The one reader of the file, for the turn, the remarks and the chart window.
 // A missing or short file reads its missing items as 0; a tail value outside
-// 0..8 and a negative count read as 0. Each fault is reported naming the file.
+// 0..8 and a negative count read as 0. A damaged file is reported once per
+// reading, naming the file and each kind of damage found.
 History read_history(const QString& root, Problems* problems);
 // Always all sixteen items, through the work file.
 bool write_history(const QString& root, const History& history, Problems* problems);

@@ -1,4 +1,4 @@
-#include "engine/history_file.h"
+#include "emotion/history_file.h"
 
 #include <limits>
 
@@ -53,12 +53,11 @@ History read_history(const QString& root, Problems* problems) {
       ++wrong;
     }
   }
-  if (missing > 0)
-    report(problems,
-           damaged_file_message(paths::kHistory, QStringLiteral("%1 из 16 чисел нет или они не числа").arg(missing)));
-  if (wrong > 0)
-    report(problems,
-           damaged_file_message(paths::kHistory, QStringLiteral("%1 чисел вне допустимых пределов").arg(wrong)));
+  // One message for the whole file, saying each kind of damage it has.
+  QStringList what;
+  if (missing > 0) what << QStringLiteral("%1 из 16 чисел нет или они не числа").arg(missing);
+  if (wrong > 0) what << QStringLiteral("%1 чисел вне допустимых пределов").arg(wrong);
+  if (!what.isEmpty()) report(problems, damaged_file_message(paths::kHistory, what.join(QStringLiteral("; "))));
   return h;
 }
 
@@ -80,28 +79,30 @@ qint64 load_history(DialogueState& state, const QString& root, Problems* problem
   return h.sum();
 }
 
-void RecordPersonMood(DialogueState& state, const QString& root, Problems* problems, int mood) {
+namespace {
+
+// Counts `mood` once and makes it the newest of the four places from `first`
+// (1 the person's, 5 the persona's).
+void record_mood(DialogueState& state, const QString& root, Problems* problems, int mood, int first) {
   if (!is_mood(mood)) return;
   // Another program counting at the same time waits rather than losing a count.
   const EditLock lock(paths::in(root, paths::kHistory));
   History h = read_history(root, problems);
   if (h.counts[mood] < std::numeric_limits<qint32>::max()) ++h.counts[mood];
-  for (int i = 1; i <= 3; ++i) h.tail[i] = h.tail[i + 1];
-  h.tail[4] = mood;
+  for (int i = first; i < first + 3; ++i) h.tail[i] = h.tail[i + 1];
+  h.tail[first + 3] = mood;
   write_history(root, h, problems);
   to_state(state, h);
 }
 
+}  // namespace
+
+void RecordPersonMood(DialogueState& state, const QString& root, Problems* problems, int mood) {
+  record_mood(state, root, problems, mood, 1);
+}
+
 void RecordPersonaMood(DialogueState& state, const QString& root, Problems* problems, int slot) {
-  const int m = mood_of_slot(slot);
-  if (!is_mood(m)) return;
-  const EditLock lock(paths::in(root, paths::kHistory));
-  History h = read_history(root, problems);
-  if (h.counts[m] < std::numeric_limits<qint32>::max()) ++h.counts[m];
-  for (int i = 5; i <= 7; ++i) h.tail[i] = h.tail[i + 1];
-  h.tail[8] = m;
-  write_history(root, h, problems);
-  to_state(state, h);
+  record_mood(state, root, problems, mood_of_slot(slot), 5);
 }
 
 void ApplyHistoryLimits(DialogueState& state, const QString& root, Problems* problems, qint64 sum) {
