@@ -33,11 +33,12 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 # libFuzzer targets under ASan and UBSan: `make fuzz FUZZ_SECONDS=60` runs each
-# for that long, in parallel, on its committed seed corpus.
+# for that long on its committed seed corpus, at most JOBS fuzzing processes
+# at once (more targets than that run in batches).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)

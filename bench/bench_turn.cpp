@@ -71,7 +71,7 @@ QStringList generated_base(QRandomGenerator& g) {
 void write_lines(const QString& path, const QStringList& lines) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
-  if (!write_file(path, writer.bytes())) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!replace_file(path, writer.bytes(), nullptr)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // An old modification time, so the file's version is trusted and kept.

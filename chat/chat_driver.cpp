@@ -5,6 +5,7 @@
 #include "chat/answer_account.h"
 #include "chat/chat_input.h"
 #include "common/cp1251.h"
+#include "common/file_store.h"
 #include "common/mood.h"
 #include "common/paths.h"
 #include "engine/take_turn.h"
@@ -38,11 +39,11 @@ QString persona_words(const QString& line, bool farewell) {
 }  // namespace
 
 QStringList LogTail::fresh() {
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  if (file.size() < offset_) offset_ = 0;  // emptied meanwhile
-  if (!file.seek(offset_)) return {};
-  QByteArray bytes = file.readAll();
+  // Read as every persona file is: a FIFO under the log's name must not block.
+  QByteArray bytes;
+  if (read_file(path_, &bytes) != ReadStatus::Read) return {};
+  if (bytes.size() < offset_) offset_ = 0;  // emptied meanwhile
+  bytes.remove(0, offset_);
   const qsizetype end = bytes.lastIndexOf("\r\n");
   if (end < 0) return {};
   bytes.truncate(end + 2);

@@ -5,19 +5,16 @@
 
 namespace talven {
 
+// Every turn writes the log: on a full disk its failures are summed up.
 void clear_dialogue_log(const QString& root, Problems* problems) {
-  QString error;
-  if (!write_file(paths::in(root, paths::kDialogueLog), {}, &error))
-    report(problems, unwritable_file_message(paths::kDialogueLog, error));
+  save_lines(root, paths::kDialogueLog, LineWriter(), problems, Said::Summed);
 }
 
 void append_dialogue_log(const QString& root, const QString& line, Problems* problems) {
   LineWriter writer;
   writer.text(line);
-  QString error;
-  if (!append_file(paths::in(root, paths::kDialogueLog), writer.bytes(), &error))
-    report(problems, unwritable_file_message(paths::kDialogueLog, error));
-  else if (writer.lossy())
+  if (report_write(append_file(paths::in(root, paths::kDialogueLog), writer.bytes()), root, problems, Said::Summed) &&
+      writer.lossy())
     report(problems, lossy_file_message(paths::kDialogueLog));
 }
 

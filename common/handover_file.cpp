@@ -11,22 +11,13 @@ bool write_handover(const QString& root, const QString& code, const QString& lin
   LineWriter writer;
   writer.text(code);
   writer.text(line.mid(kSpeakerPrefixLength));
-  QString error;
-  if (!write_file(paths::in(root, paths::kHandover), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::kHandover, error));
-    return false;
-  }
-  if (writer.lossy()) report(problems, lossy_file_message(paths::kHandover));
-  return true;
+  return save_lines(root, paths::kHandover, writer, problems, Said::EveryTime);
 }
 
 std::optional<Handover> take_handover(const QString& root, Problems* problems) {
-  const QString path = paths::in(root, paths::kHandover);
-  LineReader reader = LineReader::open(path);
-  if (!reader.exists()) {
-    report(problems, missing_file_message(paths::kHandover));
-    return std::nullopt;
-  }
+  LineReader reader = LineReader::open(root, paths::kHandover, problems);
+  // A FIFO or a folder of that name is not the program's to delete.
+  if (!reader.exists()) return std::nullopt;
   // The main window always writes both lines.
   if (reader.at_end() || reader.binary())
     report(problems,
@@ -34,7 +25,7 @@ std::optional<Handover> take_handover(const QString& root, Problems* problems) {
   Handover handover;
   handover.code = reader.read_text_item();
   handover.text = reader.read_line();
-  QFile::remove(path);
+  QFile::remove(paths::in(root, paths::kHandover));
   return handover;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/edit_lock.h"
+#include "common/file_store.h"
 #include "common/problems.h"
 
 namespace talven {
@@ -15,11 +17,17 @@ class LineReader {
   LineReader() = default;
   explicit LineReader(QString text) : text_(std::move(text)), exists_(true) {}
 
-  // Reads the whole file at once. A missing or unreadable file gives a reader
-  // that is at end at once and says !exists().
+  // Reads the whole file at once (see read_file). A missing or refused file
+  // gives a reader that is at end at once and says !exists().
   static LineReader open(const QString& path);
+  // The same for the persona's file `file` under `root`; a missing or refused
+  // file is reported naming it.
+  static LineReader open(const QString& root, const QString& file, Problems* problems);
 
   bool exists() const { return exists_; }
+  // The file is there but was not read: a FIFO, a device, too large...
+  bool refused() const { return !refusal_.isEmpty(); }
+  const QString& refusal() const { return refusal_; }
   // The file holds control bytes no text holds (see has_control_bytes).
   bool binary() const { return binary_; }
   bool at_end() const { return pos_ >= text_.size(); }
@@ -46,6 +54,7 @@ class LineReader {
   void consume_line_end();
 
   QString text_;
+  QString refusal_;
   qsizetype pos_ = 0;
   bool exists_ = false;
   bool binary_ = false;
@@ -59,9 +68,11 @@ QString binary_file_what();
 // Every line of a file; `exists` tells a missing file from an empty one.
 QStringList read_lines(const QString& path, bool* exists = nullptr);
 
-// The lines of the persona's text file `file` under `root`. A missing file
-// reads as no lines; a binary one keeps only its lines without control
-// characters. Either is reported naming the file.
+// The lines of the persona's text file `file` under `root`. A missing or
+// refused file reads as no lines; a binary one keeps only its lines without
+// control characters. Each is reported naming the file. The derived bases
+// are read under the directory lock held shared, so the two an analysis
+// replaces together are read both old or both new.
 QStringList read_text_lines(const QString& root, const QString& file, Problems* problems);
 
 class LineWriter {
@@ -84,46 +95,13 @@ class LineWriter {
 // The text a whole number takes in a file, without the line end: " 17 ", "-3 ".
 QString number_item_text(qint32 value);
 
-// Open for writing: creates the file or empties it.
-bool write_file(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Open for appending: creates the file if missing.
-bool append_file(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Replaces root/file with the writer's lines (see replace_files). Its
+// failure is reported as `said`, naming the file; a link it turned into a
+// file and characters written as "?" are reported too.
+bool save_lines(const QString& root, const QString& file, const LineWriter& lines, Problems* problems, Said said);
 
-// Replaces a file through its work file (base0.tv3 -> base0.tmp): the new
-// content is written and flushed to disk, then renamed over the old file in
-// one step, so a crash at any moment leaves the old or the new file whole.
-// The writer holds an exclusive lock on the work file from opening it to the
-// rename, so two programs replacing one file never write one work file at
-// once; one that cannot get the lock within kLockWaitMs fails and writes nothing.
-bool replace_file(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-QString work_file_for(const QString& path);
-
-// Renames `from` over `to` in one step, replacing it; flushes the directory.
-bool rename_over(const QString& from, const QString& to, QString* error = nullptr);
-
-// How long a writer waits for a lock another program holds. A write holds it
-// for milliseconds and a killed program drops it, so only a stopped one can
-// make a writer wait this long.
-inline constexpr int kLockWaitMs = 10000;
-
-// Held over a read-modify-write of a file (read it, change it, replace it):
-// a second program editing a file of the same directory waits for this edit
-// to end instead of replacing the file with what it read before. Locks the
-// file's directory; where locks are not supported it holds nothing and says held().
-class EditLock {
- public:
-  explicit EditLock(const QString& file_path);
-  ~EditLock();
-  EditLock(const EditLock&) = delete;
-  EditLock& operator=(const EditLock&) = delete;
-
-  // False when another program kept the lock past kLockWaitMs: the edit must not go on.
-  bool held() const { return held_; }
-  static QString busy_text();
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
+// Reports what a write did that the person must know: its failure (as
+// `said`) and the links it replaced by files. True when it succeeded.
+bool report_write(const WriteResult& result, const QString& root, Problems* problems, Said said);
 
 }  // namespace talven

@@ -7,7 +7,9 @@ namespace talven {
 
 Options read_options(const QString& root, Problems* problems) {
   Options options;
+  // A missing file is the usual case and says nothing; one that is there but no file does.
   LineReader reader = LineReader::open(paths::in(root, paths::kOptions));
+  if (reader.refused()) report(problems, unreadable_file_message(paths::kOptions, reader.refusal()));
   if (!reader.exists()) return options;
   bool ok = false;
   const qint32 typos = reader.read_number_item(&ok);
@@ -22,12 +24,8 @@ Options read_options(const QString& root, Problems* problems) {
 bool write_options(const QString& root, const Options& options, Problems* problems) {
   LineWriter writer;
   writer.number(options.understand_typos ? 1 : 0);
-  QString error;
-  if (!replace_file(paths::in(root, paths::kOptions), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::kOptions, error));
-    return false;
-  }
-  return true;
+  // Only the person switches: a failure is said every time.
+  return save_lines(root, paths::kOptions, writer, problems, Said::EveryTime);
 }
 
 }  // namespace talven

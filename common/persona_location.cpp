@@ -24,6 +24,16 @@ const QString kPersonPart = QStringLiteral("Person.part");
 
 bool holds_persona(const QString& dir) { return QFileInfo(paths::in(dir, paths::kPersonDir)).isDir(); }
 
+// Why a Person entry of the working directory cannot be the persona's
+// folder, or an empty text when it can (or when there is none at all).
+QString unusable_person(const QString& dir) {
+  const QFileInfo person(paths::in(dir, paths::kPersonDir));
+  if (!person.exists()) return person.isSymLink() ? QStringLiteral("это ссылка на то, чего нет") : QString();
+  if (!person.isDir()) return QStringLiteral("это файл, а не папка");
+  if (!person.isReadable() || !person.isExecutable()) return QStringLiteral("нет прав на чтение этой папки");
+  return {};
+}
+
 // Copies the tree below `from` into `to`, keeping every file already there.
 bool copy_missing(const QString& from, const QString& to, const QString& skip, Problems* problems) {
   if (!QDir().mkpath(to)) {
@@ -102,9 +112,13 @@ QString enter_persona_directory(Problems* problems) {
 
 QString enter_persona_directory(Problems* problems, const QStringList& bundles) {
   const QString here = QDir::currentPath();
-  if (holds_persona(here)) return here;
-
+  const QString unusable = unusable_person(here);
+  if (unusable.isEmpty() && holds_persona(here)) return here;
   const QString own = own_persona_directory();
+  if (!unusable.isEmpty())
+    report(problems, QStringLiteral("Папка %1 в %2 не годится: %3; собеседник работает в своей личной папке %4.")
+                         .arg(paths::kPersonDir, here, unusable, own));
+
   if (own.isEmpty()) {
     report(problems, QStringLiteral("Не найдена папка данных пользователя; собеседник работает в папке %1.").arg(here));
     return here;

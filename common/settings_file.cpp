@@ -7,11 +7,8 @@ namespace talven {
 
 Settings read_settings(const QString& root, Problems* problems) {
   Settings settings;
-  LineReader reader = LineReader::open(paths::in(root, paths::kSettings));
-  if (!reader.exists()) {
-    report(problems, missing_file_message(paths::kSettings));
-    return settings;
-  }
+  LineReader reader = LineReader::open(root, paths::kSettings, problems);
+  if (!reader.exists()) return settings;
   bool ok = false;
   settings.text_only = reader.read_number_item(&ok);
   if (!ok) report(problems, damaged_file_message(paths::kSettings, QStringLiteral("нет режима диалога")));
@@ -23,13 +20,8 @@ bool write_settings(const QString& root, const Settings& settings, Problems* pro
   LineWriter writer;
   writer.number(settings.text_only);
   writer.text(settings.user_name);
-  QString error;
-  if (!replace_file(paths::in(root, paths::kSettings), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::kSettings, error));
-    return false;
-  }
-  if (writer.lossy()) report(problems, lossy_file_message(paths::kSettings));
-  return true;
+  // Only the person saves settings (the name, the display mode).
+  return save_lines(root, paths::kSettings, writer, problems, Said::EveryTime);
 }
 
 }  // namespace talven

@@ -20,4 +20,16 @@ inline QString line_breaks_to_blanks(QString text) {
   return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
+// What a person typed or pasted, kept on one line of a file: its line breaks
+// become blanks (line_breaks_to_blanks), and so does every other C0 control
+// character and NUL (an escape, a bell), which no text of the persona holds:
+// written, it would make the next read call the file damaged. A tab stays:
+// the files hold tabs, and items read it as a blank.
+inline QString typed_line(const QString& text) {
+  QString out = line_breaks_to_blanks(text);
+  for (QChar& c : out)
+    if (c.unicode() < 0x20 && c != u'\t') c = u' ';
+  return out;
+}
+
 }  // namespace talven

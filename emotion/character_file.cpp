@@ -21,11 +21,8 @@ CharacterFile default_character() {
 
 CharacterFile load_character_file(const QString& root, Problems* problems) {
   CharacterFile c = default_character();
-  LineReader reader = LineReader::open(paths::in(root, paths::kCharacter));
-  if (!reader.exists()) {
-    report(problems, missing_file_message(paths::kCharacter));
-    return c;
-  }
+  LineReader reader = LineReader::open(root, paths::kCharacter, problems);
+  if (!reader.exists()) return c;
   int missing = 0;
   auto number = [&](qint32& target) {
     bool ok = false;

@@ -11,6 +11,12 @@ namespace {
 
 History from_state(const DialogueState& state) { return History{state.relation_counts, state.history_tail}; }
 
+// Not had in time: the count is not made rather than made on an old copy.
+bool locked(const EditLock& lock, Problems* problems) {
+  if (!lock.held()) report(problems, unwritable_file_message(paths::kHistory, EditLock::busy_text()), Said::Summed);
+  return lock.held();
+}
+
 void to_state(DialogueState& state, const History& history) {
   state.relation_counts = history.counts;
   state.history_tail = history.tail;
@@ -26,11 +32,8 @@ qint64 History::sum() const {
 
 History read_history(const QString& root, Problems* problems) {
   History h;
-  LineReader reader = LineReader::open(paths::in(root, paths::kHistory));
-  if (!reader.exists()) {
-    report(problems, missing_file_message(paths::kHistory));
-    return h;
-  }
+  LineReader reader = LineReader::open(root, paths::kHistory, problems);
+  if (!reader.exists()) return h;
   int missing = 0;
   int wrong = 0;
   auto item = [&]() {
@@ -65,12 +68,8 @@ bool write_history(const QString& root, const History& history, Problems* proble
   LineWriter writer;
   for (qint32 c : history.counts) writer.number(c);
   for (qint32 t : history.tail) writer.number(t);
-  QString error;
-  if (!replace_file(paths::in(root, paths::kHistory), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::kHistory, error));
-    return false;
-  }
-  return true;
+  // Every turn counts: on a full disk the failures are summed up.
+  return save_lines(root, paths::kHistory, writer, problems, Said::Summed);
 }
 
 qint64 load_history(DialogueState& state, const QString& root, Problems* problems) {
@@ -87,6 +86,7 @@ void record_mood(DialogueState& state, const QString& root, Problems* problems, 
   if (!is_mood(mood)) return;
   // Another program counting at the same time waits rather than losing a count.
   const EditLock lock(paths::in(root, paths::kHistory));
+  if (!locked(lock, problems)) return;
   History h = read_history(root, problems);
   if (h.counts[mood] < std::numeric_limits<qint32>::max()) ++h.counts[mood];
   for (int i = first; i < first + 3; ++i) h.tail[i] = h.tail[i + 1];
@@ -113,7 +113,8 @@ void ApplyHistoryLimits(DialogueState& state, const QString& root, Problems* pro
   } else {
     return;
   }
-  write_history(root, from_state(state), problems);
+  const EditLock lock(paths::in(root, paths::kHistory));
+  if (locked(lock, problems)) write_history(root, from_state(state), problems);
 }
 
 }  // namespace talven

@@ -110,8 +110,8 @@ void TakeTurn(Context& ctx) {
   ctx.timers.disable(TimerId::Timer3);
   trace_begin(ctx, TraceKind::Answer);
 
-  // A pasted line break would split the entry's log line in two.
-  QString entry = trim_blanks(line_breaks_to_blanks(screen.text1));
+  // A pasted line break would split the entry's log line in two, a control character damage the log.
+  QString entry = trim_blanks(typed_line(screen.text1));
   if (entry.isEmpty()) entry = kBlankEntry;
   screen.text1 = entry;
   const bool blank = entry == kBlankEntry;

@@ -6,8 +6,7 @@
 namespace talven {
 
 std::array<QString, 3> read_card(const QString& root, Problems* problems) {
-  LineReader reader = LineReader::open(paths::in(root, paths::kCard));
-  if (!reader.exists()) report(problems, missing_file_message(paths::kCard));
+  LineReader reader = LineReader::open(root, paths::kCard, problems);
   std::array<QString, 3> lines;
   int read = 0;
   for (QString& line : lines) {

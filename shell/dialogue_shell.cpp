@@ -1,8 +1,10 @@
 #include "shell/dialogue_shell.h"
 
 #include "common/dialogue_log.h"
+#include "common/edit_lock.h"
 #include "common/handover_file.h"
 #include "common/options_file.h"
+#include "common/paths.h"
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
 #include "engine/take_turn.h"
@@ -52,11 +54,17 @@ void DialogueShell::MoodTick(const Clock& clock) {
 
 void DialogueShell::ToggleDisplayMode() {
   DialogueState& st = ctx_.state;
+  // A read-modify-write: the name school or a second window saves meanwhile is kept.
+  const EditLock lock(paths::in(ctx_.root, paths::kSettings));
+  if (!lock.held()) {
+    report(ctx_.problems, unwritable_file_message(paths::kSettings, EditLock::busy_text()), Said::EveryTime);
+    return;
+  }
   refresh_settings(ctx_);
   if (st.text_only != 0 && st.text_only != 1) return;
   const qint32 next = st.text_only == 0 ? 1 : 0;
-  apply_display_mode(next);
-  write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems);
+  // The window shows no mode the file does not hold.
+  if (write_settings(ctx_.root, Settings{next, st.user_name}, ctx_.problems)) apply_display_mode(next);
 }
 
 void DialogueShell::NewDialogue() {

@@ -97,7 +97,7 @@ class Sandbox {
   QString root() const { return dir_->path(); }
   bool valid() const { return dir_->isValid(); }
   void reset() const {
-    write_file(paths::in(root(), paths::kHistory), history_);
+    replace_file(paths::in(root(), paths::kHistory), history_, nullptr);
     QFile::remove(paths::in(root(), paths::kDialogueLog));
   }
 
@@ -216,7 +216,7 @@ int write_pairs(const Args& args, const QList<QStringList>& sets) {
     return 0;
   }
   QString error;
-  if (!write_file(args.write_pairs, text, &error)) {
+  if (!replace_file(args.write_pairs, text, &error)) {
     std::fprintf(stderr, "talven-coverage: %s: %s\n", qUtf8Printable(args.write_pairs), qUtf8Printable(error));
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "common/cp1251.h"
 #include "common/line_file.h"
@@ -241,9 +242,15 @@ int PhraseMoods(const QString& dir, bool fix, QStringList* changes, QString* err
     *error = paths::base(8) + QStringLiteral(" is missing");
     return -1;
   }
+  // A phrase taught in two moods is a smiley's twin: the person clicks that
+  // smiley. A self-use question's mood says when the persona asks it.
+  QSet<QString> keys;
+  for (const QString& line : read_lines(paths::in(dir, paths::base(0))))
+    if (const std::optional<PhraseRecord> record = split_record(line)) keys.insert(record->phrase_key.mid(2));
   int number = 0;
   return edit_records(dir, !fix, error, [&](QString& line, const PhraseRecord& record) {
     ++number;
+    if (record.self_use_flag() == u'1') return;
     // A free-order phrase may be typed in any order: every word may stand after a blank.
     const QString typed = record.order_flag() == u'1' ? record.phrase() : QStringLiteral("_ ") + record.phrase();
     const std::optional<int> guess = keywords.guess(typed);
@@ -256,7 +263,7 @@ int PhraseMoods(const QString& dir, bool fix, QStringList* changes, QString* err
                       .arg(quoted(record.phrase()))
                       .arg(have)
                       .arg(hits);
-    if (got == have) return;
+    if (got == have || keys.contains(mood_code(got) + record.phrase())) return;
     *changes << QStringLiteral("%1: %2 mood %3 -> %4 %5")
                     .arg(number)
                     .arg(quoted(record.phrase()))

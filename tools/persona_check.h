@@ -20,7 +20,9 @@ int NormaliseTrainingBase(const QString& persona_dir, QString* error);
 
 // Lists in `changes` the records of Person/base0.tv3 whose phrase mood is not
 // the one the keyword table gives the phrase as typed after Enter (keywords
-// of two moods give mood 1 and are listed as uncertain); with `fix` the
+// of two moods give mood 1 and are listed as uncertain); a smiley's twin
+// (the same phrase taught in the keywords' mood too) and a self-use question
+// keep their mood. With `fix` the
 // base is written with those moods. Returns the number of records that
 // differ, or -1 with the reason in `error`.
 int PhraseMoods(const QString& persona_dir, bool fix, QStringList* changes, QString* error);

@@ -13,6 +13,7 @@
 #include "common/random.h"
 #include "common/text.h"
 #include "engine/keyword_mood.h"
+#include "engine/phrase_search.h"
 #include "training/normalize_phrase.h"
 #include "training/phrase_record.h"
 #include "training/vocabulary_analysis.h"
@@ -189,6 +190,15 @@ bool check_record(const Taught& t, const KeywordTable& keywords, Report& r) {
       r.notes << QStringLiteral("%1: %2 mood %3 only after a smiley").arg(where, quoted(t.phrase)).arg(t.mood);
     smiley_only = true;
   }
+  // The word comparison counts an empty word (from ", ", "))", ё) as common with every
+  // empty word of a line, so a phrase outside the neutral mood that has one is taken
+  // for unrelated lines with a comma or ё, its replies in random moods.
+  if (t.mood != 1 && tokenise(t.phrase).contains(QString()))
+    r.problems << QStringLiteral(
+                      "%1: %2 (mood %3) has an empty word (a comma, a bracket, a dot inside): "
+                      "lines with a comma or ё would take it")
+                      .arg(where, quoted(t.phrase))
+                      .arg(t.mood);
   if (t.self_use == u'1' && !t.phrase.endsWith(u'?'))
     r.notes << where + QStringLiteral(": a self-use phrase without \"?\" is only said with a suffix");
   return smiley_only;

@@ -28,7 +28,7 @@ bool load_lines(const QString& root, QStringList* lines, Problems* problems) {
 // Each edit reads, changes and replaces the base under this lock, so an edit
 // another program makes at the same time is not overwritten with an old copy.
 bool lock_base(const EditLock& lock, Problems* problems) {
-  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()));
+  if (!lock.held()) report(problems, unwritable_file_message(paths::base(0), EditLock::busy_text()), Said::EveryTime);
   return lock.held();
 }
 
@@ -37,12 +37,7 @@ QString base_path(const QString& root) { return paths::in(root, paths::base(0));
 bool store_lines(const QString& root, const QStringList& lines, Problems* problems) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
-  QString error;
-  if (!replace_file(paths::in(root, paths::base(0)), writer.bytes(), &error)) {
-    report(problems, unwritable_file_message(paths::base(0), error));
-    return false;
-  }
-  return true;
+  return save_lines(root, paths::base(0), writer, problems, Said::EveryTime);
 }
 
 // The text before the line's first "|" equals `key`; keys hold no "|" and
@@ -69,7 +64,9 @@ QString unstorable_reason(const QString& text) {
     if (c == u'\r' || c == u'\n') return QStringLiteral("Фраза или ответ не может содержать перевод строки.");
     if (cp1251_code(c) < 0) {
       const QString shown = c.isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(c);
-      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).").arg(shown);
+      // Escaped: a right-to-left override shown as it is would turn the message around.
+      return QStringLiteral("Символ «%1» нельзя сохранить в базе (его нет в кодировке Windows-1251).")
+          .arg(shown_text(shown));
     }
   }
   return {};
@@ -79,11 +76,11 @@ namespace {
 
 bool valid_key(const QString& key, Problems* problems) {
   if (key.size() < 4) {
-    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key));
+    report(problems, QStringLiteral("Ключ фразы «%1» слишком короткий.").arg(key), Said::EveryTime);
     return false;
   }
   const QString why = unstorable_reason(key);
-  if (!why.isEmpty()) report(problems, why);
+  if (!why.isEmpty()) report(problems, why, Said::EveryTime);
   return why.isEmpty();
 }
 
@@ -91,7 +88,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
   for (const QString& item : items) {
     const QString why = unstorable_reason(item);
     if (!why.isEmpty()) {
-      report(problems, why);
+      report(problems, why, Said::EveryTime);
       return false;
     }
   }
@@ -101,7 +98,7 @@ bool valid_items(const QStringList& items, Problems* problems) {
 }  // namespace
 
 std::optional<QString> clean_typed_text(const QString& typed, QString* why) {
-  const QString text = line_breaks_to_blanks(typed);
+  const QString text = typed_line(typed);
   const QString reason = unstorable_reason(text);
   if (!reason.isEmpty()) {
     if (why) *why = reason;
@@ -192,9 +189,9 @@ bool remove_reply(const QString& root, const QString& key, const QString& item, 
 }
 
 qsizetype count_training_lines(const QString& root) {
-  QFile file(paths::in(root, paths::base(0)));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return count_lines(file.readAll());
+  QByteArray bytes;
+  if (read_file(paths::in(root, paths::base(0)), &bytes) != ReadStatus::Read) return 0;
+  return count_lines(bytes);
 }
 
 }  // namespace talven

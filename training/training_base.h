@@ -15,9 +15,9 @@ namespace talven {
 QString unstorable_reason(const QString& text);
 
 // A "|" has no escape in the format, so texts holding one are refused; a line
-// break becomes one blank. Returns the text to store, or nullopt with `why`.
-// Characters without a Windows-1251 form are refused as well: they could not
-// be stored as typed. The caller still trims the text (see stored_text).
+// break becomes one blank, and so does a control character or NUL (typed_line). Returns the text to store, or nullopt
+// with `why`. Characters without a Windows-1251 form are refused as well: they could not be stored as typed. The caller
+// still trims the text (see stored_text).
 std::optional<QString> clean_typed_text(const QString& typed, QString* why);
 
 // The text trimmed of leading and trailing blanks, or one blank if nothing is left.

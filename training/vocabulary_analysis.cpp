@@ -156,15 +156,11 @@ AnalysisResult AnalyseVocabulary(const QString& root, const AnalysisProgress& pr
   if (!read_training_bytes(root, &training, problems)) return result;
   const DerivedBases bases = derive_bases(training, progress);
   result.line_count = bases.line_count;
-  result.ok = true;
-  for (const auto& [file, bytes] :
-       {std::pair{paths::base(1), &bases.sorted}, std::pair{paths::base(3), &bases.self_use}}) {
-    QString error;
-    if (!replace_file(paths::in(root, file), *bytes, &error)) {
-      report(problems, unwritable_file_message(file, error));
-      result.ok = false;
-    }
-  }
+  // Both at once: a turn reading one and an idle remark the other never
+  // meet bases of two analyses.
+  result.ok = report_write(replace_files({{paths::in(root, paths::base(1)), bases.sorted},
+                                          {paths::in(root, paths::base(3)), bases.self_use}}),
+                           root, problems, Said::EveryTime);
   report_pass(progress, bases.line_count + 1, bases.line_count);
   return result;
 }

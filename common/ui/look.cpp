@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "common/file_store.h"
 #include "common/ui/focus_mark.h"
 #include "common/ui/legibility.h"
 
@@ -73,9 +74,19 @@ void name_control(QObject* object, const QString& designer_name, const QString& 
   }
 }
 
-void show_picture(QLabel* label, const QString& file) {
+QPixmap load_picture(const QString& file) {
   QPixmap picture;
-  if (!file.isEmpty() && QFileInfo::exists(file)) picture.load(file);
+  if (file.startsWith(QStringLiteral(":/"))) {
+    picture.load(file);
+    return picture;
+  }
+  QByteArray bytes;
+  if (!file.isEmpty() && read_file(file, &bytes) == ReadStatus::Read) picture.loadFromData(bytes);
+  return picture;
+}
+
+void show_picture(QLabel* label, const QString& file) {
+  const QPixmap picture = load_picture(file);
   if (picture.isNull())
     label->clear();
   else

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLabel;
+class QPixmap;
 class QObject;
 class QWidget;
 
@@ -33,8 +34,13 @@ void fill(QWidget* widget, const QColor& colour);
 // Russian name that says what the control is or shows.
 void name_control(QObject* object, const QString& designer_name, const QString& accessible_name);
 
-// Loads the file (a persona path or a ":/pictures/" resource) into the
-// label; a missing or unreadable file leaves it empty. An empty name clears.
+// A persona picture read as every persona file is (a FIFO or a device under
+// its name is never opened to block), or a ":/pictures/" resource; a null
+// pixmap when it cannot be had.
+QPixmap load_picture(const QString& file);
+
+// Loads the file into the label (see load_picture); a missing or unreadable
+// file leaves it empty. An empty name clears.
 void show_picture(QLabel* label, const QString& file);
 
 // The flat, bevelled look the windows' colours and frames were chosen for,

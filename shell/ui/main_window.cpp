@@ -347,9 +347,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::load_background() {
-  QPixmap picture;
-  const QString file = paths::in(root_, paths::kBackground);
-  if (QFileInfo::exists(file)) picture.load(file);
+  const QPixmap picture = load_picture(paths::in(root_, paths::kBackground));
   backdrop_->set_picture(picture);
   if (picture.isNull()) report_unshown_picture(paths::kBackground);
 }

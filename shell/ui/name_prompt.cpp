@@ -53,7 +53,7 @@ void NamePrompt::Fill() {
 }
 
 void NamePrompt::Save() {
-  write_settings(root_, Settings{mode_read_, trim_blanks(name_box_->text())}, problems_);
+  write_settings(root_, Settings{mode_read_, trim_blanks(typed_line(name_box_->text()))}, problems_);
   close();
 }
 

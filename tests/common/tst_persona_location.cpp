@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -152,6 +153,40 @@ class PersonaLocationTest : public QObject {
     QVERIFY2(messages.first().contains(at(named)), qPrintable(messages.first()));
     QVERIFY(!QFileInfo::exists(own_ + "/Person.part"));
     QVERIFY(!QFileInfo(own_ + "/Person").isDir());
+  }
+
+  // Said, and the person's own persona taken, rather than switching silently.
+  void unusable_person_here_is_said_data() {
+    QTest::addColumn<QString>("case_");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file") << "file"
+                            << "это файл, а не папка";
+    QTest::newRow("a link to nothing") << "link"
+                                       << "это ссылка на то, чего нет";
+    QTest::newRow("not readable") << "unreadable"
+                                  << "нет прав на чтение этой папки";
+  }
+  void unusable_person_here_is_said() {
+    QFETCH(QString, case_);
+    QFETCH(QString, why);
+    const QString person = start_ + "/Person";
+    if (case_ == "file") write(person, "not a directory");
+    if (case_ == "link") QVERIFY(QFile::link(at("nowhere"), person));
+    if (case_ == "unreadable") {
+      if (::geteuid() == 0) QSKIP("root reads every folder");
+      QVERIFY(QDir().mkpath(person));
+      QVERIFY(QFile::setPermissions(person, QFileDevice::WriteOwner));
+    }
+    Problems problems;
+    const QString chosen = enter_persona_directory(&problems, {bundle_});
+    QCOMPARE(canonical(chosen), canonical(own_));
+    if (case_ == "unreadable")
+      QFile::setPermissions(person, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList messages = problems.take_new();
+    QCOMPARE(messages.size(), 2);  // then the own persona is made
+    QVERIFY2(messages.first().contains(start_) && messages.first().contains(why) && messages.first().contains(own_),
+             qPrintable(messages.first()));
+    QCOMPARE(tree(own_ + "/Person"), tree(bundle_ + "/Person"));
   }
 
   void program_in_the_build_tree_takes_the_repository_persona() {

@@ -1,5 +1,5 @@
 // A second program on the persona directory, started by the robustness tests.
-//   kill_child teach|analyse|settings|history DIR
+//   kill_child teach|analyse|analyse-two|settings|history DIR
 //     writes one kind of file over and over until it is killed;
 //   kill_child teach-as|settings-as|count-as DIR NAME COUNT
 //     makes COUNT edits of its own, alongside another copy of itself, and exits.
@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "common/line_file.h"
 #include "common/settings_file.h"
 #include "emotion/history_file.h"
 #include "training/training_base.h"
@@ -30,6 +31,18 @@ int run_forever(const QString& mode, const QString& root) {
       add_reply(root, key, QStringLiteral("ответ номер %1%2").arg(i).arg(i % 9), nullptr);
       if (i % 7 == 3) remove_record(root, QStringLiteral("101фраза %1").arg((i + 11) % 40), nullptr);
     } else if (mode == QLatin1String("analyse")) {
+      AnalyseVocabulary(root, {}, nullptr);
+    } else if (mode == QLatin1String("analyse-two")) {
+      // Two training bases by turns, so that each analysis changes both derived bases.
+      LineWriter base;
+      for (int r = 0; r < 30; ++r)
+        base.text(QStringLiteral("1%1%2фраза %3 версии %4||ответ%5")
+                      .arg((r + i) % 2)
+                      .arg(1 + r % 8)
+                      .arg(r)
+                      .arg(i % 2)
+                      .arg(r % 9));
+      replace_file(root + QStringLiteral("/Person/base0.tv3"), base.bytes(), nullptr);
       AnalyseVocabulary(root, {}, nullptr);
     } else if (mode == QLatin1String("settings")) {
       write_settings(root, {i % 2, QStringLiteral("Имя %1").arg(i)}, nullptr);

@@ -1,6 +1,7 @@
 // talven3 and school on one persona at once: two programs teach, count and
 // save settings side by side while a third reads. No file is ever seen torn
 // and no edit of one program is lost to the other.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -90,6 +91,32 @@ class TwoProgramsTest : public QObject {
       }
     }
     QCOMPARE(lines.size(), before.size() + 1 + 2 * kEdits);
+  }
+
+  // Under the lock held shared, the sorted and the self-use base are of one analysis.
+  void derived_bases_are_read_as_one_version() {
+    TempPersona dir;
+    auto analysis = start(dir, {"analyse-two"});
+    QElapsedTimer running;
+    running.start();
+    int looks = 0;
+    while (running.elapsed() < 1500) {
+      QStringList sorted;
+      QStringList self_use;
+      {
+        const EditLock lock(dir.path("Person/base1.tv3"), EditLock::Mode::Shared);
+        sorted = dir.lines("Person/base1.tv3");
+        self_use = dir.lines("Person/base3.tv3");
+      }
+      if (sorted.isEmpty()) continue;
+      QStringList expected = sorted;
+      expected.removeIf([](const QString& line) { return line.at(1) != u'1'; });
+      QCOMPARE(self_use, expected);
+      ++looks;
+    }
+    analysis->kill();
+    analysis->waitForFinished();
+    QVERIFY(looks > 0);
   }
 
   void settings_written_at_once_are_never_mixed() {

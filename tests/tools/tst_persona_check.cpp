@@ -184,7 +184,10 @@ class PersonaCheckTest : public QObject {
     TempPersona persona;
     persona.write_lines(paths::base(8), {QStringLiteral("рад2"), QStringLiteral("злюсь4")});
     const QStringList before{QStringLiteral("101я рад||Да1|Нет2"), QStringLiteral("101я рад, но злюсь||Да1|Нет2"),
-                             QStringLiteral("014злюсь я||Да1|Нет2"), QStringLiteral("102ну||Да1|Нет2")};
+                             QStringLiteral("014злюсь я||Да1|Нет2"), QStringLiteral("102ну||Да1|Нет2"),
+                             // A smiley's twin and a self-use question keep their moods.
+                             QStringLiteral("101пока||Да1|Нет2"), QStringLiteral("102пока||Да1|Нет2"),
+                             QStringLiteral("118ты тут?||Да1|Нет2")};
     persona.write_lines(paths::base(0), before);
     QString error;
     QStringList changes;
@@ -196,8 +199,9 @@ class PersonaCheckTest : public QObject {
     QCOMPARE(persona.lines(paths::base(0)), before);  // only listed
     changes.clear();
     QCOMPARE(PhraseMoods(persona.root(), true, &changes, &error), 2);
-    QCOMPARE(persona.lines(paths::base(0)), (QStringList{QStringLiteral("102я рад||Да1|Нет2"), before[1], before[2],
-                                                         QStringLiteral("101ну||Да1|Нет2")}));
+    QCOMPARE(persona.lines(paths::base(0)),
+             (QStringList{QStringLiteral("102я рад||Да1|Нет2"), before[1], before[2], QStringLiteral("101ну||Да1|Нет2"),
+                          before[4], before[5], before[6]}));
   }
 
   void normalise_sorts_free_order_phrases_only() {

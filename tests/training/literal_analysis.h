@@ -82,6 +82,12 @@ inline LiteralBases literal_analysis(const QByteArray& training_base, const Pass
 
 // On the files of a persona directory, with the work files the procedure
 // names. Draws pass N+1 at the end as the window does.
+// Open for writing, as the procedure does: creates the file or empties it.
+inline void open_and_write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
 inline qsizetype literal_analysis_on_files(const QString& root, const PassSink& pass = {}) {
   const QString base0 = paths::in(root, paths::base(0));
   const QString base1 = paths::in(root, paths::base(1));
@@ -97,7 +103,7 @@ inline qsizetype literal_analysis_on_files(const QString& root, const PassSink& 
     copy.text(reader.read_line());
     ++n;
   }
-  write_file(base1, copy.bytes());
+  open_and_write(base1, copy.bytes());
 
   QFile collected(base0_work);
   collected.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -118,7 +124,7 @@ inline qsizetype literal_analysis_on_files(const QString& root, const PassSink& 
         next.text(line);
       }
     }
-    write_file(base1_work, next.bytes());
+    open_and_write(base1_work, next.bytes());
     QFile::remove(base1);
     QFile::rename(base1_work, base1);
   }
@@ -126,7 +132,7 @@ inline qsizetype literal_analysis_on_files(const QString& root, const PassSink& 
   QFile::remove(base1);
   QFile::rename(base0_work, base1);
 
-  write_file(base3, crlf_lines(self_use_lines(read_lines(base1))));
+  open_and_write(base3, crlf_lines(self_use_lines(read_lines(base1))));
   if (pass) pass(n + 1, n);
   return n;
 }

@@ -33,6 +33,7 @@ class TrainingBaseTest : public QObject {
   void creates_a_missing_base();
   void cleans_typed_text_data();
   void cleans_typed_text();
+  void refusal_shows_a_direction_override_escaped();
   void refuses_what_the_format_cannot_hold();
   void keeps_an_unreadable_base();
   void keeps_the_old_base_when_the_write_fails();
@@ -202,6 +203,10 @@ void TrainingBaseTest::cleans_typed_text_data() {
   QTest::newRow("CR") << QStringLiteral("Как\rдела") << QStringLiteral("Как дела");
   QTest::newRow("two breaks, two blanks") << QStringLiteral("а\r\n\nб") << QStringLiteral("а  б");
   QTest::newRow("ё is stored") << QStringLiteral("ещё") << QStringLiteral("ещё");
+  QTest::newRow("NUL is a blank") << QStringLiteral("да") + QChar(0) + QStringLiteral("нет")
+                                  << QStringLiteral("да нет");
+  QTest::newRow("escape and bell are blanks, a tab stays")
+      << QStringLiteral("а\tб\x1Bв\aг") << QStringLiteral("а\tб в г");
   QTest::newRow("bar") << QStringLiteral("да|нет") << QString();
   QTest::newRow("no Windows-1251 form") << QStringLiteral("да 😀") << QString();
 }
@@ -217,6 +222,12 @@ void TrainingBaseTest::cleans_typed_text() {
   } else {
     QVERIFY(!why.isEmpty());
   }
+}
+
+void TrainingBaseTest::refusal_shows_a_direction_override_escaped() {
+  QString why;
+  QVERIFY(!clean_typed_text(QStringLiteral("привет \u202Eмир"), &why));
+  QVERIFY2(why.contains(QStringLiteral("«[U+202E]»")) && !why.contains(QChar(0x202E)), qPrintable(why));
 }
 
 void TrainingBaseTest::refuses_what_the_format_cannot_hold() {

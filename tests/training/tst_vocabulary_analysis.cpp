@@ -173,14 +173,18 @@ void VocabularyAnalysisTest::matches_the_literal_procedure_on_random_bases() {
 void VocabularyAnalysisTest::keeps_the_derived_bases_when_a_write_fails() {
   TempPersona persona;
   persona.write_lines(kBase0, {QStringLiteral("111а||б1")});
+  persona.write_lines(kBase1, {QStringLiteral("old||x1"), QStringLiteral("older||y1")});
   persona.write_lines(kBase3, {QStringLiteral("old||x1")});
+  const QByteArray old_sorted = persona.bytes(kBase1);
   const QByteArray old_self_use = persona.bytes(kBase3);
   QVERIFY(QDir(persona.path(paths::kPersonDir)).mkdir(QStringLiteral("base3.tmp")));
   Problems problems;
   const AnalysisResult result = AnalyseVocabulary(persona.root(), {}, &problems);
   QVERIFY(!result.ok);
+  // The two bases go together: neither is replaced when one cannot be.
   QCOMPARE(persona.bytes(kBase3), old_self_use);
-  QCOMPARE(persona.lines(kBase1), QStringList{QStringLiteral("111а||б1")});
+  QCOMPARE(persona.bytes(kBase1), old_sorted);
+  QVERIFY(!persona.exists(paths::kSortedWork));
   const QStringList messages = problems.take_new();
   QCOMPARE(messages.size(), 1);
   QVERIFY(messages.first().contains(kBase3));
