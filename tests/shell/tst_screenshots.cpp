@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <random>
 
 #include "common/persona_location.h"
 #include "common/ui/pictures.h"
@@ -64,10 +65,20 @@ void click(QWidget* window, const char* name) {
   if (button) button->click();
 }
 
+// The same conversation every time the pictures are taken.
+class SeededRandom final : public Random {
+ public:
+  double Rnd() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+ private:
+  std::mt19937 engine_{kSeed};
+  static constexpr unsigned kSeed = 1;  // a talk that goes on past the two lines
+};
+
 // form1 over a copy of the bundled persona, shown, its start-up step run.
 struct Form1 {
   TempPersona persona;
-  SystemRandom random;
+  SeededRandom random;
   SystemClock clock;
   std::unique_ptr<MainWindow> window;
 
