@@ -129,7 +129,7 @@ class ScreenshotTest : public QObject {
     MainWindow& window = *form1.window;
     window.report_problems({QStringLiteral("Создана личная папка собеседника %1: в ней хранятся его файлы и всё, "
                                            "чему вы его научите.")
-                                .arg(QDir::homePath() + QStringLiteral("/.local/share/talven3"))});
+                                .arg(QStringLiteral("/home/masha/.local/share/talven3"))});
     QVERIFY(save({&window, window.notice()}, QStringLiteral("form1_first_start.png")));
   }
 
