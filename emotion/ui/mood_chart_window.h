@@ -57,7 +57,6 @@ class MoodChartWindow : public ChildWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void build();
@@ -73,6 +72,7 @@ class MoodChartWindow : public ChildWindow {
   QTimer* timer_ = nullptr;
   ChartBarBox* boxes_[3] = {};
   QLabel* value_labels_[3][10] = {};
+  QString titles_[3];
 };
 
 }  // namespace talven
