@@ -50,26 +50,13 @@ QString mood_emoji(int mood) {
   return mood >= 0 && mood <= kMoodCount ? QString::fromUtf8(emoji[mood]) : QString();
 }
 
-QString face_words(int mood) {
-  switch (mood) {
-    case 1: return QStringLiteral("*спокойно смотрит*");
-    case 2: return QStringLiteral("*молча улыбается*");
-    case 3: return QStringLiteral("*беззвучно хохочет*");
-    case 4: return QStringLiteral("*сердито хмурится*");
-    case 5: return QStringLiteral("*молча ухмыляется*");
-    case 6: return QStringLiteral("*удивлённо поднимает брови*");
-    case 7: return QStringLiteral("*дразнясь, показывает язык*");
-    case 8: return QStringLiteral("*грустно вздыхает*");
-    default: return QStringLiteral("*молчит*");
-  }
-}
+QString face_words(int mood) { return is_mood(mood) ? mood_in_words(mood) : QStringLiteral("*молчит*"); }
 
 QString reaction_text(const Reaction& r, bool emoji) {
   if (r.kind == ReactionKind::Refused) return r.refusal;
   if (!r.answered) return QStringLiteral("TALVEN: *слушает*");
   if (r.ended) {
-    const QString words =
-        r.words.isEmpty() ? QStringLiteral("*уходит, не прощаясь*") : r.words + QStringLiteral(" *уходит*");
+    const QString words = r.words.isEmpty() ? mood_in_words(0) : r.words + QStringLiteral(" *уходит*");
     return speaker(r.mood, emoji) + words;
   }
   if (!r.words.isEmpty()) return speaker(r.mood, emoji) + r.words;

@@ -69,6 +69,8 @@ const QString& tokenise_views(QStringView text, QString& lowered, std::vector<QS
   for (qsizetype i = 0; i < n; ++i) {
     if (!is_phrase_word_character(text[i])) {
       tokens.push_back(low.mid(start, i - start));
+      // A character beyond the BMP is one separator, not two.
+      if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
       start = i + 1;
     }
   }
@@ -133,18 +135,20 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, PhraseBase& base,
   if (draw(random, 100) > state.match_threshold) return false;
   const QStringView entry(state.entered_text);
   const bool entry_asks = entry.endsWith(u'?');
+  const qsizetype le = char_count(entry);
   const double threshold = state.match_threshold;
   for (const PhraseLine& record : base.records()) {
     if (pass.mood_rule && record.mood != state.human_mood) continue;
     const QStringView stored = record.phrase();
-    const qsizetype lp = pass.cut ? cut_length(stored) : stored.size();
-    const qsizetype le = entry.size();
+    const qsizetype units = pass.cut ? cut_length(stored) : stored.size();
+    // The cut takes only end marks, so the wide characters all stay.
+    const qsizetype lp = units - record.wide;
     // A zero divisor never matches, and neither does an empty phrase or entry.
     if (lp == 0 || le == 0) continue;
     const double coverage = pass.phrase_in_entry ? 100.0 * (static_cast<double>(lp) / static_cast<double>(le))
                                                  : 100.0 * (static_cast<double>(le) / static_cast<double>(lp));
     if (coverage < threshold) continue;
-    QStringView phrase = stored.first(lp);
+    QStringView phrase = stored.first(units);
     if (pass.lowered) {
       lower_into(phrase, scratch);
       phrase = scratch;
@@ -168,7 +172,7 @@ qint32 cut_entry_end(DialogueState& state) {
     e.chop(1);
   else if (e.endsWith(u'!'))
     e.chop(1);
-  return static_cast<qint32>(e.size());
+  return static_cast<qint32>(char_count(e));
 }
 
 double token_ratio(int c, qsizetype divisor) {
@@ -255,8 +259,23 @@ int run_passes(DialogueState& state, const QString& entry_box, PhraseBase& base,
 std::optional<PhraseLine> parse_phrase_line(const QString& line) {
   const std::optional<PhraseRecordView> view = view_record(line);
   if (!view) return std::nullopt;
-  return PhraseLine{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
+  PhraseLine record{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
+  record.wide = wide_chars(record.phrase());
+  return record;
 }
+
+qsizetype wide_chars(QStringView text) {
+  qsizetype pairs = 0;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return pairs;
+}
+
+qsizetype char_count(QStringView text) { return text.size() - wide_chars(text); }
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {
   PhraseBase base;

@@ -32,7 +32,7 @@ void Answer(Context& ctx, const QString& entry) {
   ScreenModel& screen = ctx.screen;
   st.search_state = 1;
   st.entered_text = entry;
-  st.work_number = static_cast<qint32>(entry.size());
+  st.work_number = static_cast<qint32>(char_count(entry));
   PhraseBase base(ctx.root, ctx.problems);
   const PhraseLine* accepted = nullptr;
   if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/clock.h"
+#include "common/one_based.h"
 #include "engine/context.h"
 #include "training/lesson_undo.h"
 
@@ -23,6 +24,12 @@ std::optional<Layout> layout_for_mode(qint32 text_only);
 inline constexpr quint32 kPulseColours[5] = {0xC0FFC0, 0x80FF80, 0x00FF00, 0x00C000, 0x008000};
 // The colour after `colour`; a colour outside the cycle stays.
 quint32 next_pulse_colour(quint32 colour);
+
+// The texts the window shows in the speech box and the transcript boxes.
+struct ShownDialogue {
+  QString speech;
+  OneBased<QString, 8> transcript;
+};
 
 class DialogueShell {
  public:
@@ -57,6 +64,23 @@ class DialogueShell {
   void ChildOpening() { ctx_.screen.window_enabled = false; }
   void ChildClosed() { ctx_.screen.window_enabled = true; }
 
+  // While the person reads a message the persona waits, as it does while a
+  // child window is open, and neither a key in the entry box nor a smiley
+  // takes a turn. Unlike a child window a message leaves what is typed in the
+  // entry box alone: the person is reading, not keeping silent.
+  void set_message_open(bool open) { message_open_ = open; }
+  bool persona_waits() const { return message_open_; }
+  // Timer3 and Timer5.
+  void OpeningTimer();
+  void SilenceTimer();
+  // A key in the entry box and a smiley; false when the persona waits and nothing happened.
+  bool EntryKey(int code);
+  bool Smiley(int mood);
+
+  // What the person reads for the screen model's texts (see shown_text.h).
+  // Notes the line the conversation ended with, the first time it is asked after the end.
+  ShownDialogue Shown();
+
   Layout layout() const { return layout_; }
   quint32 pulse_colour() const { return pulse_colour_; }
   void set_pulse_colour(quint32 colour) { pulse_colour_ = colour; }
@@ -71,6 +95,9 @@ class DialogueShell {
   LessonUndo lessons_;
   Layout layout_ = Layout::Normal;
   quint32 pulse_colour_ = kPulseColours[0];
+  bool message_open_ = false;
+  bool ended_ = false;
+  QString farewell_;
 };
 
 }  // namespace talven

@@ -52,10 +52,12 @@ class ChartBarBox : public QWidget {
 // `box_left` (twips, in `parent`): "End", the eight mood faces, the crossed
 // lips of the speaking chance.
 void add_column_marks(QWidget* parent, int box_left, int top);
-// The ten value labels under such a box, named `name`_value_1.._10; their
-// accessible names say "Значение `of_chart`, столбец k".
+// The ten value labels under such a box, named `name`_value_1.._10; each is
+// read out as the chart's `title` and what its column stands for.
 std::array<QLabel*, 10> add_value_labels(QWidget* parent, int box_left, int top, const QString& name,
-                                         const QString& of_chart);
+                                         const QString& title);
+// Column 1..10's value in its label, and read out with what it is the value of.
+void show_chart_value(QLabel* label, const QString& title, int column, qint32 value);
 
 class MoodChartWindow : public ChildWindow {
   Q_OBJECT
@@ -71,7 +73,6 @@ class MoodChartWindow : public ChildWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void build();
@@ -87,6 +88,7 @@ class MoodChartWindow : public ChildWindow {
   QTimer* timer_ = nullptr;
   ChartBarBox* boxes_[3] = {};
   QLabel* value_labels_[3][10] = {};
+  QString titles_[3];
 };
 
 }  // namespace talven

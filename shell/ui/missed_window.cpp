@@ -205,15 +205,11 @@ void MissedWindow::draw(const QString& status) {
 }
 
 void MissedWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && lines_->hasFocus()) {
     Teach();
     return;
   }
-  QWidget::keyPressEvent(event);
+  ChildWindow::keyPressEvent(event);
 }
 
 // A window with a list and buttons is closed by its button, not by any click.

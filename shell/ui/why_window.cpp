@@ -165,23 +165,14 @@ QWidget* WhyWindow::mood_charts() {
     box->set_values(shown);
     box->set_marked(e.slot_drawn);
     name_control(box, name + QStringLiteral("_bars"), QStringLiteral("Столбцы: %1; выпало «%2»").arg(c.title, drawn));
-    const std::array<QLabel*, 10> values =
-        add_value_labels(panel, 240, c.top + 1140, name, QStringLiteral("графика «%1»").arg(c.title));
+    const std::array<QLabel*, 10> values = add_value_labels(panel, 240, c.top + 1140, name, c.title);
     for (int k = 1; k <= 10; ++k) {
-      values[k - 1]->setText(k <= c.columns ? QString::number(c.values[k]) : QString());
+      if (k <= c.columns) show_chart_value(values[k - 1], c.title, k, c.values[k]);
       values[k - 1]->setVisible(k <= c.columns);
     }
   }
   add_column_marks(panel, 240, 2880);
   return panel;
-}
-
-void WhyWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 // Its text can be selected and its list scrolled: only its button closes it.

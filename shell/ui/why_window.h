@@ -32,7 +32,6 @@ class WhyWindow : public ChildWindow {
   void teach(const QString& code, const QString& text);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:

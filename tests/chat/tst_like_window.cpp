@@ -105,6 +105,8 @@ Outcome through_the_window(quint32 seed, const QList<Step>& steps, TempPersona* 
     auto* entry = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     for (const Step& step : steps) {
       if (!window.screen().text1_enabled) break;
+      // The window's persona waits while its notice is open; the person reads it and closes it.
+      if (window.notice()->isVisible()) QTest::keyClick(window.notice(), Qt::Key_Escape);
       ++outcome.steps;
       if (step.kind == Step::Tick) {
         window.tick(step.timer);

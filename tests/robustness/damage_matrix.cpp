@@ -83,7 +83,8 @@ bool detectable(const QString& file, Damage damage) {
   // a line cut in its text is a shorter line.
   if (file == paths::kMissed) return damage == Damage::Garbage || damage == Damage::HugeLine;
   switch (damage) {
-    case Damage::Missing:
+    // A training base is made the first time something is taught: none yet is nothing to say.
+    case Damage::Missing: return file != paths::base(0);
     case Damage::Garbage: return true;
     case Damage::Empty: return numbers || picture || file == paths::kCard || file == paths::kHandover;
     case Damage::HugeLine: return numbers || picture || file == paths::kCard;
@@ -140,6 +141,7 @@ class Run {
     }
     for (int remark = 0; remark < 20; ++remark) {
       if (!window_->screen().text1_enabled) start();
+      read_notice();
       window_->tick(TimerId::Timer5);
     }
     for (const char* item : {"character_see", "character_hist", "teach_missed", "why"}) {
@@ -185,7 +187,10 @@ class Run {
     collect();
     window_ = std::make_unique<MainWindow>(persona_.root(), &random_, &clock_, false);
     window_->show();
-    for (TimerId id : {TimerId::Timer4, TimerId::Timer1, TimerId::Timer3}) window_->tick(id);
+    for (TimerId id : {TimerId::Timer4, TimerId::Timer1, TimerId::Timer3}) {
+      read_notice();
+      window_->tick(id);
+    }
   }
 
   void collect() {
@@ -193,7 +198,15 @@ class Run {
     for (const QString& m : window_->problems().all()) messages_ << m;
   }
 
-  void type(const QString& text) { type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text); }
+  // The person reads the notice about the damage and closes it: the persona waits while it is open.
+  void read_notice() {
+    if (window_->notice()->isVisible()) QTest::keyClick(window_->notice(), Qt::Key_Escape);
+  }
+
+  void type(const QString& text) {
+    read_notice();
+    type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text);
+  }
 
   bool log_has(const QString& line) const { return persona_.lines(paths::kDialogueLog).contains(line); }
 
