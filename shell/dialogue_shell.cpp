@@ -8,6 +8,7 @@
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
 #include "engine/take_turn.h"
+#include "engine/transcript.h"
 #include "initiative/remarks.h"
 #include "shell/shown_text.h"
 
@@ -115,12 +116,21 @@ ShownDialogue DialogueShell::Shown() {
 
 bool DialogueShell::TeachLine(int line) {
   if (line < 1 || line > 8) return false;
-  ScreenModel& screen = ctx_.screen;
-  const QString text = screen.transcript_boxes[line];
+  const QString text = ctx_.screen.transcript_boxes[line];
   if (text.isEmpty()) return false;
+  return hand_over(ctx_.state.transcript_codes[line], text);
+}
+
+bool DialogueShell::TeachText(const QString& code, const QString& text) {
+  if (text.isEmpty()) return false;
+  return hand_over(code, kPersonPrefix + text);
+}
+
+bool DialogueShell::hand_over(const QString& code, const QString& line) {
+  ScreenModel& screen = ctx_.screen;
   screen.window_enabled = false;
   // Without the hand-over file the training window would open on nothing.
-  if (!write_handover(ctx_.root, ctx_.state.transcript_codes[line], text, ctx_.problems)) {
+  if (!write_handover(ctx_.root, code, line, ctx_.problems)) {
     screen.window_enabled = true;
     return false;
   }

@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/one_based.h"
 #include "engine/context.h"
+#include "training/lesson_undo.h"
 
 namespace talven {
 
@@ -32,7 +33,7 @@ struct ShownDialogue {
 
 class DialogueShell {
  public:
-  explicit DialogueShell(Context& ctx) : ctx_(ctx) {}
+  explicit DialogueShell(Context& ctx) : ctx_(ctx), lessons_(ctx.root) {}
 
   // Timer4: settings, display mode, empty log, every used mark cleared; the
   // window loads the background picture afresh after it.
@@ -52,6 +53,12 @@ class DialogueShell {
   // hand-over file is written and the training window is to be shown; the
   // main window is then disabled.
   bool TeachLine(int line);
+  // The same road for a line from elsewhere (what the persona missed, the
+  // line an answer is explained for): `code` as a transcript line's, `text`
+  // without the speaker's prefix.
+  bool TeachText(const QString& code, const QString& text);
+  // The last lesson of this run, which "Отменить последний урок" takes back.
+  LessonUndo& lessons() { return lessons_; }
 
   // Around every child window.
   void ChildOpening() { ctx_.screen.window_enabled = false; }
@@ -82,8 +89,10 @@ class DialogueShell {
 
  private:
   void apply_display_mode(qint32 text_only);
+  bool hand_over(const QString& code, const QString& line);
 
   Context& ctx_;
+  LessonUndo lessons_;
   Layout layout_ = Layout::Normal;
   quint32 pulse_colour_ = kPulseColours[0];
   bool message_open_ = false;

@@ -8,13 +8,15 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "training/base_lines.h"
+#include "training/lesson_undo.h"
 #include "training/phrase_record.h"
 
 namespace talven {
 namespace {
 
-bool load_lines(const QString& root, QStringList* lines, Problems* problems) {
-  QByteArray bytes;
+bool load_lines(const QString& root, QStringList* lines, Problems* problems, QByteArray* read = nullptr) {
+  QByteArray own;
+  QByteArray& bytes = read ? *read : own;
   if (!read_training_bytes(root, &bytes, problems)) return false;
   const QString text = decode_cp1251(bytes);
   lines->clear();
@@ -34,10 +36,15 @@ bool lock_base(const EditLock& lock, Problems* problems) {
 
 QString base_path(const QString& root) { return paths::in(root, paths::base(0)); }
 
-bool store_lines(const QString& root, const QStringList& lines, Problems* problems) {
+// `before` is the base as read under the same lock, for the lesson to undo.
+bool store_lines(const QString& root, const QStringList& lines, Problems* problems, const QByteArray& before,
+                 LessonUndo* undo) {
   LineWriter writer;
   for (const QString& line : lines) writer.text(line);
-  return save_lines(root, paths::base(0), writer, problems, Said::EveryTime);
+  if (undo) undo->before_change(before, problems);
+  const bool replaced = save_lines(root, paths::base(0), writer, problems, Said::EveryTime);
+  if (undo) undo->after_change(writer.bytes(), replaced);
+  return replaced;
 }
 
 // The text before the line's first "|" equals `key`; keys hold no "|" and
@@ -127,12 +134,14 @@ std::optional<QStringList> find_replies(const QString& root, const QString& key,
   return PhraseRecord{key, lines.at(at).mid(key.size() + 2)}.items();
 }
 
-AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                         LessonUndo* undo) {
   if (!valid_key(key, problems) || !valid_items({item}, problems)) return AddReplyResult::Failed;
   if (item.isEmpty()) return AddReplyResult::Failed;
   const EditLock lock(base_path(root));
   QStringList lines;
-  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return AddReplyResult::Failed;
+  QByteArray before;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems, &before)) return AddReplyResult::Failed;
   const qsizetype at = find_record(lines, key);
   if (at < 0) {
     lines.append(build_line(key, {item}));
@@ -142,14 +151,16 @@ AddReplyResult add_reply(const QString& root, const QString& key, const QString&
     items.prepend(item);
     lines[at] = build_line(key, items);
   }
-  return store_lines(root, lines, problems) ? AddReplyResult::Added : AddReplyResult::Failed;
+  return store_lines(root, lines, problems, before, undo) ? AddReplyResult::Added : AddReplyResult::Failed;
 }
 
-bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems) {
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems,
+                     LessonUndo* undo) {
   if (!valid_key(key, problems) || !valid_items(items, problems)) return false;
   const EditLock lock(base_path(root));
   QStringList lines;
-  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
+  QByteArray before;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems, &before)) return false;
   const qsizetype at = find_record(lines, key);
   if (at < 0) return true;
   if (items.isEmpty()) {
@@ -157,25 +168,25 @@ bool replace_replies(const QString& root, const QString& key, const QStringList&
   } else {
     lines[at] = build_line(key, items);
   }
-  return store_lines(root, lines, problems);
+  return store_lines(root, lines, problems, before, undo);
 }
 
-bool remove_record(const QString& root, const QString& key, Problems* problems) {
+bool remove_record(const QString& root, const QString& key, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems)) return false;
   const EditLock lock(base_path(root));
   QStringList lines;
-  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
-  const qsizetype before = lines.size();
-  lines.removeIf([&key](const QString& line) { return has_key(line, key); });
-  if (lines.size() == before) return true;
-  return store_lines(root, lines, problems);
+  QByteArray before;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems, &before)) return false;
+  if (lines.removeIf([&key](const QString& line) { return has_key(line, key); }) == 0) return true;
+  return store_lines(root, lines, problems, before, undo);
 }
 
-bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems)) return false;
   const EditLock lock(base_path(root));
   QStringList lines;
-  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems)) return false;
+  QByteArray before;
+  if (!lock_base(lock, problems) || !load_lines(root, &lines, problems, &before)) return false;
   const qsizetype at = find_record(lines, key);
   if (at < 0) return true;
   const std::optional<PhraseRecord> record = split_record(lines.at(at));
@@ -185,7 +196,7 @@ bool remove_reply(const QString& root, const QString& key, const QString& item, 
     lines.removeAt(at);
   else
     lines[at] = build_line(key, items);
-  return store_lines(root, lines, problems);
+  return store_lines(root, lines, problems, before, undo);
 }
 
 qsizetype count_training_lines(const QString& root) {

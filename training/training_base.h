@@ -10,6 +10,11 @@
 
 namespace talven {
 
+class LessonUndo;
+
+// Every edit that changes the base keeps the base as it was in `undo`, when
+// given, so that the lesson can be taken back (lesson_undo.h).
+
 // Why `text` cannot go into a record as it is ("|", a line break, a character
 // without a Windows-1251 form), or an empty text when it can.
 QString unstorable_reason(const QString& text);
@@ -35,17 +40,20 @@ enum class AddReplyResult { Added, Duplicate, Failed };
 // or appends a new record; an equal item already there is a duplicate. Keys
 // and items holding "|", a line break or a character without a Windows-1251
 // form are refused (Failed, with a message).
-AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                         LessonUndo* undo = nullptr);
 
 // The first record with the key (the one find_replies gives) keeps its place
 // with these items; with no items it is removed. No record: nothing changes.
-bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems);
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems,
+                     LessonUndo* undo = nullptr);
 // Removes every record with the key: the phrase is gone with all its replies.
-bool remove_record(const QString& root, const QString& key, Problems* problems);
+bool remove_record(const QString& root, const QString& key, Problems* problems, LessonUndo* undo = nullptr);
 
 // Takes `item` out of the record as the base holds it now, so replies another
 // program added meanwhile stay; the record goes when no reply is left.
-bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                  LessonUndo* undo = nullptr);
 
 // Lines of the base, empty ones included (the character card's count).
 qsizetype count_training_lines(const QString& root);

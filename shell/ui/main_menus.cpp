@@ -44,6 +44,10 @@ void MainWindow::build_menus() {
            QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::OpenCard);
   add_item(persona, QStringLiteral("character_hist"), QStringLiteral("Просмотреть влияние взаимоотношений"),
            QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::OpenMoodChart);
+  add_item(persona, QStringLiteral("teach_missed"), QStringLiteral("Чему научить TALVEN?"),
+           QKeySequence(Qt::CTRL | Qt::Key_T), &MainWindow::OpenMissed);
+  add_item(persona, QStringLiteral("why"), QStringLiteral("Почему ты так ответил?"), QKeySequence(Qt::CTRL | Qt::Key_W),
+           &MainWindow::OpenWhy);
 
   QMenu* help = bar->addMenu(QStringLiteral("ПОМОЩЬ"));
   name_control(help, QStringLiteral("hren"), QStringLiteral("ПОМОЩЬ"));

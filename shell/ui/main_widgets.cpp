@@ -21,6 +21,8 @@ bool is_menu_key(const QKeyEvent* key) {
     case Qt::Key_Q:
     case Qt::Key_A:
     case Qt::Key_B:
+    case Qt::Key_T:
+    case Qt::Key_W:
     case Qt::Key_H: return true;
     default: return false;
   }

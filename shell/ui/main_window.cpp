@@ -17,7 +17,9 @@
 #include "engine/take_turn.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/card_window.h"
+#include "shell/ui/missed_window.h"
 #include "shell/ui/name_prompt.h"
+#include "shell/ui/why_window.h"
 #include "training/ui/training_window.h"
 
 namespace talven {
@@ -70,7 +72,7 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_, &clock_, &last_line_},
       shell_(ctx_) {
   look::register_pictures();
   build();
@@ -250,7 +252,39 @@ void MainWindow::TranscriptClicked(int line) {
     return;
   }
   draw(false);
-  show_child(new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this));
+  open_training();
+}
+
+void MainWindow::open_training() {
+  auto* training = new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this);
+  training->set_lesson_undo(&shell_.lessons());
+  training->set_problems(&problems_);
+  show_child(training);
+}
+
+void MainWindow::TeachFromChild(const QString& code, const QString& text) {
+  if (child_) child_->close();
+  if (!taking_input()) return;
+  sync_entry();
+  const bool handed = shell_.TeachText(code, text);
+  draw(false);
+  if (handed) open_training();
+}
+
+void MainWindow::OpenMissed() {
+  if (!taking_input()) return;
+  begin_child();
+  auto* missed = new MissedWindow(root_, shell_.lessons(), &problems_, this);
+  connect(missed, &MissedWindow::teach, this, &MainWindow::TeachFromChild);
+  show_child(missed);
+}
+
+void MainWindow::OpenWhy() {
+  if (!taking_input()) return;
+  begin_child();
+  auto* why = new WhyWindow(last_line_, this);
+  connect(why, &WhyWindow::teach, this, &MainWindow::TeachFromChild);
+  show_child(why);
 }
 
 void MainWindow::NewDialogue() {

@@ -6,7 +6,8 @@
 //   typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer.
 //   The turns keep the normalised phrase base (TolerantCache) and say how they answered (AnswerTrace).
 //   After the call draw() copies the shell's Shown texts, the ScreenModel and the Layout into the widgets.
-//   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
+//   Child windows (Form2..Form5, Obuchenie, what it missed, why it answered so) open once the window is
+//   disabled; closing one enables it again.
 //   The notice about files takes the focus; while it is open the persona waits (DialogueShell).
 //   The controls of their own kind are in main_widgets, the menus in main_menus.cpp.
 #include <QMainWindow>
@@ -59,6 +60,8 @@ class MainWindow : public QMainWindow {
   Problems& problems() { return problems_; }
   // How the persona found what it said last.
   const AnswerTrace& trace() const { return trace_; }
+  // The same for its last line: a remark that showed nothing leaves it.
+  const AnswerTrace& last_line() const { return last_line_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The box that shows the file messages; made when first needed, which keeps
@@ -86,6 +89,11 @@ class MainWindow : public QMainWindow {
   void OpenCard();
   void OpenMoodChart();
   void OpenAbout();
+  void OpenMissed();
+  void OpenWhy();
+  // "Научить" in a child window: that window closes and the training window opens on the line.
+  void TeachFromChild(const QString& code, const QString& text);
+  void open_training();
   void Exit();
 
   bool taking_input() const { return screen_.window_enabled; }
@@ -118,6 +126,7 @@ class MainWindow : public QMainWindow {
   ScreenModel screen_;
   QtTimers* timers_ = nullptr;
   AnswerTrace trace_;
+  AnswerTrace last_line_;
   TolerantCache tolerant_;
   Context ctx_;
   DialogueShell shell_;

@@ -24,7 +24,9 @@
 #include "emotion/ui/mood_chart_window.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/card_window.h"
+#include "shell/ui/missed_window.h"
 #include "shell/ui/name_prompt.h"
+#include "shell/ui/why_window.h"
 #include "shell_fixture.h"
 #include "training/ui/training_window.h"
 
@@ -96,6 +98,9 @@ struct EveryWindow {
   std::unique_ptr<MoodChartWindow> chart;
   std::unique_ptr<TrainingWindow> training;
   std::unique_ptr<TrainingWindow> school;
+  LessonUndo lessons{shell.persona.root()};
+  std::unique_ptr<MissedWindow> missed;
+  std::unique_ptr<WhyWindow> why;
 
   EveryWindow() {
     shell.persona.remove(paths::kSettings);
@@ -104,6 +109,7 @@ struct EveryWindow {
     w.tick(TimerId::Timer4);
     w.tick(TimerId::Timer1);
     shell.type(QStringLiteral("Привет\n"));
+    shell.type(QStringLiteral("кракозябра\n"));
 
     about = std::make_unique<AboutWindow>(shell.persona.root(), QStringLiteral(TALVEN_SOURCE_DIR "/persona"));
     card = std::make_unique<CardWindow>(shell.persona.root(), nullptr);
@@ -112,7 +118,10 @@ struct EveryWindow {
     shell.persona.write_lines(paths::kHandover, {QStringLiteral("101"), QStringLiteral("как дела?")});
     training = std::make_unique<TrainingWindow>(TrainingWindow::Mode::InTalven3, shell.persona.root());
     school = std::make_unique<TrainingWindow>(TrainingWindow::Mode::School, shell.persona.root());
+    missed = std::make_unique<MissedWindow>(shell.persona.root(), lessons, nullptr);
+    why = std::make_unique<WhyWindow>(w.last_line());
     for (QWidget* window : windows()) window->show();
+    if (!QTest::qWaitFor([this] { return !missed->checking(); }, 10000)) qFatal("the check of the misses hangs");
     auto* handover = training->findChild<QTimer*>(QStringLiteral("Timer1"));
     if (!QTest::qWaitFor([handover] { return !handover->isActive(); }, 2000)) qFatal("no hand-over");
     // A phrase with its replies, in deletion mode: the rows, their delete buttons.
@@ -122,7 +131,8 @@ struct EveryWindow {
   }
 
   QList<QWidget*> windows() const {
-    return {shell.window.get(), about.get(), card.get(), prompt.get(), chart.get(), training.get(), school.get()};
+    return {shell.window.get(), about.get(),  card.get(),   prompt.get(), chart.get(),
+            training.get(),     school.get(), missed.get(), why.get()};
   }
   // The windows and the message boxes open over them.
   QList<QWidget*> all() const {
@@ -233,7 +243,8 @@ class EveryWindowTest : public QObject {
     every.prompt->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Иван"));
     for (QWidget* window : {static_cast<QWidget*>(every.about.get()), static_cast<QWidget*>(every.card.get()),
                             static_cast<QWidget*>(every.prompt.get()), static_cast<QWidget*>(every.chart.get()),
-                            static_cast<QWidget*>(every.training.get())}) {
+                            static_cast<QWidget*>(every.training.get()), static_cast<QWidget*>(every.missed.get()),
+                            static_cast<QWidget*>(every.why.get())}) {
       QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
       QTest::keyClick(focus, Qt::Key_Escape);
       QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));

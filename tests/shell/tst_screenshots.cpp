@@ -22,6 +22,7 @@
 #include "emotion/ui/mood_chart_window.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/card_window.h"
+#include "shell/ui/missed_window.h"
 #include "shell/ui/name_prompt.h"
 #include "shell_fixture.h"
 #include "training/ui/training_window.h"
@@ -144,6 +145,36 @@ class ScreenshotTest : public QObject {
     menu->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
     QVERIFY(save({&window, menu}, QStringLiteral("form1_file_menu.png")));
     menu->hide();
+  }
+
+  // What it missed and why it answered so, after a short conversation.
+  void missed_and_why() {
+    if (large_) QSKIP("taken at the usual size only");
+    TempPersona persona;
+    persona.copy_bundled();
+    persona.write_lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
+    SteadyRandom random;
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(18, 40)));
+    MainWindow window(persona.root(), &random, &clock, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.tick(TimerId::Timer4);
+    window.tick(TimerId::Timer1);
+    auto* entry = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    for (const char* line : {"Что такое квазар?", "Ты умеешь вязать носки?", "Что такое квазар?", "Шмяк",
+                             "Что такое квазар?", "Ты умеешь вязать носки?", "Как дела?"}) {
+      clock.set(clock.now().addSecs(47));
+      type_into(entry, QString::fromUtf8(line) + QLatin1Char('\n'));
+    }
+    for (auto [item, file] : {std::pair<const char*, const char*>{"teach_missed", "missed.png"}, {"why", "why.png"}}) {
+      window.findChild<QAction*>(QLatin1String(item))->trigger();
+      QWidget* child = window.child_window();
+      QVERIFY(child);
+      if (auto* missed = qobject_cast<MissedWindow*>(child))
+        QVERIFY(QTest::qWaitFor([missed] { return !missed->checking(); }, 10000));
+      QVERIFY(save({child}, QString::fromLatin1(file)));
+      child->close();
+    }
   }
 
   void small_windows() {

@@ -125,6 +125,22 @@ void TrainingWindow::changeEvent(QEvent* event) {
 }
 
 void TrainingWindow::closeEvent(QCloseEvent* event) {
+  // What was taught works in the next turn. A failure keeps the window open
+  // once, so that the person reads it.
+  if (!close_failure_said_) {
+    QStringList said = workflow_.Close();
+    if (workflow_.taught_since_analysis())
+      said << QStringLiteral("Выученное заработает после кнопки «Начать анализ» в окне обучения.");
+    if (closing_problems_ && !said.isEmpty()) {
+      for (const QString& message : said) closing_problems_->report(message, Said::EveryTime);
+    } else if (!said.isEmpty()) {
+      close_failure_said_ = true;
+      show_messages(said + QStringList{QStringLiteral("Окно можно закрыть ещё раз.")});
+      event->ignore();
+      return;
+    }
+  }
+  close_failure_said_ = false;
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   open_ = false;

@@ -31,6 +31,11 @@ class TrainingWindow : public QWidget {
 
   // Shows messages to the person without blocking the window.
   void show_messages(const QStringList& messages);
+  // Where every change to the training base keeps the base as it was, to be undone.
+  void set_lesson_undo(LessonUndo* undo) { workflow_.set_lesson_undo(undo); }
+  // What the analysis on closing has to say goes here (the main window's
+  // list), and the window closes; without it the window stays open once to say it.
+  void set_problems(Problems* problems) { closing_problems_ = problems; }
 
  signals:
   void closed();
@@ -57,6 +62,9 @@ class TrainingWindow : public QWidget {
   TeachingWorkflow workflow_;
   training_ui::TrainingControls controls_;
   bool open_ = false;
+  Problems* closing_problems_ = nullptr;
+  // The analysis on closing had something to say and said it: the next close closes.
+  bool close_failure_said_ = false;
 };
 
 }  // namespace talven
