@@ -56,7 +56,7 @@ QStringList LogTail::fresh() {
 ChatDriver::ChatDriver(const QString& root, Random& random, const Clock& clock, Timers& timers, Problems* problems)
     : root_(root),
       clock_(clock),
-      ctx_{state_, screen_, timers, random, root, problems, nullptr, &bases_},
+      ctx_{state_, screen_, timers, random, root, problems, &trace_, &bases_, &clock},
       shell_(ctx_),
       log_(paths::in(root, paths::kDialogueLog)) {}
 
@@ -117,7 +117,7 @@ Reaction ChatDriver::enter(const QString& line) {
   reaction.entry = line;
   reaction.answered = answered;
   reaction.chosen_item = answered ? state_.search_state : 0;
-  if (accounts_) reaction.how = account_for(reaction, root_, state_.user_name);
+  if (accounts_) reaction.how = account_for(trace_, reaction);
   return reaction;
 }
 
@@ -148,7 +148,7 @@ Reaction ChatDriver::after_event(ReactionKind kind) {
     reaction.face_only = true;
     reaction.mood = persona_face_mood(screen_.image2_picture);
   }
-  if (accounts_ && kind != ReactionKind::Turn) reaction.how = account_for(reaction, root_, state_.user_name);
+  if (accounts_ && kind != ReactionKind::Turn) reaction.how = account_for(trace_, reaction);
   return reaction;
 }
 

@@ -4,7 +4,8 @@
 // entry box, OpeningRemark, IdleRemark), with what each event showed read
 // back as one Reaction for the terminal.
 //   The words come from the dialogue log, which holds exactly what was said;
-//   the face and the end of the talk from the screen model.
+//   the face and the end of the talk from the screen model; how the answer was
+//   found from the record the turn made (AnswerTrace).
 #include <QString>
 #include <optional>
 
@@ -13,10 +14,12 @@
 #include "common/dialogue_state.h"
 #include "common/problems.h"
 #include "common/random.h"
+#include "engine/answer_trace.h"
 #include "engine/context.h"
 #include "engine/persona_bases.h"
 #include "engine/screen_model.h"
 #include "engine/timers.h"
+#include "engine/tolerant_base.h"
 #include "shell/dialogue_shell.h"
 
 namespace talven {
@@ -49,8 +52,10 @@ class ChatDriver {
   Reaction enter(const QString& line);
 
   bool ended() const { return !screen_.text1_enabled; }
-  // Whether reactions say how their answer was found (it reads the bases again).
+  // Whether reactions say how their answer was found.
   void set_accounts(bool on) { accounts_ = on; }
+  // How the last event found what it said, as the turn or the remark recorded it.
+  const AnswerTrace& trace() const { return trace_; }
   const DialogueState& state() const { return state_; }
   const ScreenModel& screen() const { return screen_; }
   const QString& root() const { return root_; }
@@ -64,6 +69,7 @@ class ChatDriver {
   const Clock& clock_;
   DialogueState state_;
   ScreenModel screen_;
+  AnswerTrace trace_;
   PersonaBases bases_;  // kept between turns, as form1 keeps them
   Context ctx_;
   DialogueShell shell_;

@@ -17,12 +17,6 @@ QString speaker(int mood, bool emoji) {
                : QStringLiteral("TALVEN (%1): ").arg(mood_word(mood));
 }
 
-QString quoted(const QStringList& phrases) {
-  QStringList shown;
-  for (const QString& p : phrases) shown << QStringLiteral("«%1»").arg(p);
-  return shown.join(QStringLiteral(", "));
-}
-
 QString source_name(Source source) {
   switch (source) {
     case Source::Unknown: return QStringLiteral("unknown");
@@ -47,20 +41,6 @@ QString kind_name(ReactionKind kind) {
   return {};
 }
 
-QString decoration(const AnswerAccount& how) {
-  return how.decorated ? QStringLiteral(", с присказкой из %1").arg(paths::base(4)) : QString();
-}
-
-QString taught_text(const Reaction& r) {
-  const AnswerAccount& how = r.how;
-  QString text = how.phrases.isEmpty()     ? QStringLiteral("выученный ответ")
-                 : how.phrases.size() == 1 ? QStringLiteral("выученная фраза %1").arg(quoted(how.phrases))
-                                           : QStringLiteral("одна из выученных фраз %1").arg(quoted(how.phrases));
-  if (r.ended) return text + QStringLiteral(", ответ-прощание");
-  if (r.words.isEmpty()) return text + QStringLiteral(", ответ без слов");
-  return text + decoration(how);
-}
-
 }  // namespace
 
 QString mood_word(int mood) { return mood == 0 ? QStringLiteral("прощание") : mood_caption(mood).toLower(); }
@@ -70,26 +50,13 @@ QString mood_emoji(int mood) {
   return mood >= 0 && mood <= kMoodCount ? QString::fromUtf8(emoji[mood]) : QString();
 }
 
-QString face_words(int mood) {
-  switch (mood) {
-    case 1: return QStringLiteral("*спокойно смотрит*");
-    case 2: return QStringLiteral("*молча улыбается*");
-    case 3: return QStringLiteral("*беззвучно хохочет*");
-    case 4: return QStringLiteral("*сердито хмурится*");
-    case 5: return QStringLiteral("*молча ухмыляется*");
-    case 6: return QStringLiteral("*удивлённо поднимает брови*");
-    case 7: return QStringLiteral("*дразнясь, показывает язык*");
-    case 8: return QStringLiteral("*грустно вздыхает*");
-    default: return QStringLiteral("*молчит*");
-  }
-}
+QString face_words(int mood) { return is_mood(mood) ? mood_in_words(mood) : QStringLiteral("*молчит*"); }
 
 QString reaction_text(const Reaction& r, bool emoji) {
   if (r.kind == ReactionKind::Refused) return r.refusal;
   if (!r.answered) return QStringLiteral("TALVEN: *слушает*");
   if (r.ended) {
-    const QString words =
-        r.words.isEmpty() ? QStringLiteral("*уходит, не прощаясь*") : r.words + QStringLiteral(" *уходит*");
+    const QString words = r.words.isEmpty() ? mood_in_words(0) : r.words + QStringLiteral(" *уходит*");
     return speaker(r.mood, emoji) + words;
   }
   if (!r.words.isEmpty()) return speaker(r.mood, emoji) + r.words;
@@ -97,30 +64,7 @@ QString reaction_text(const Reaction& r, bool emoji) {
   return QStringLiteral("TALVEN: *молчит*");
 }
 
-QString account_text(const Reaction& r) {
-  const AnswerAccount& how = r.how;
-  switch (how.source) {
-    case Source::Unknown: return {};
-    case Source::Listened: return QStringLiteral("первую реплику после приветствия TALVEN выслушивает, не отвечая");
-    case Source::Taught: return taught_text(r);
-    case Source::Stock:
-      return r.words.isEmpty() ? QStringLiteral("запасной ответ: только лицо")
-                               : QStringLiteral("запасной ответ из %1").arg(paths::base(6)) + decoration(how);
-    case Source::Silent: return QStringLiteral("ни слов, ни лица: в режиме «только текст» лицо не показывается");
-    case Source::Opening:
-      return r.words.isEmpty() ? QStringLiteral("приветствие: только лицо")
-                               : QStringLiteral("приветствие из %1").arg(paths::base(2));
-    case Source::Idle:
-      return r.words.isEmpty()
-                 ? QStringLiteral("в тишине: только лицо")
-                 : QStringLiteral("в тишине TALVEN сам спрашивает выученную фразу из %1").arg(paths::base(3)) +
-                       decoration(how);
-    case Source::Farewell:
-      return r.words.isEmpty() ? QStringLiteral("в тишине TALVEN уходит без прощальных слов")
-                               : QStringLiteral("прощание из %1").arg(paths::base(7));
-  }
-  return {};
-}
+QString account_text(const Reaction& r) { return r.kind == ReactionKind::Refused ? QString() : r.how.text; }
 
 QString explain_line(const Reaction& r) {
   const QString text = account_text(r);
@@ -148,6 +92,8 @@ QByteArray json_line(const Reaction& r) {
   if (!r.how.reply.isEmpty()) how.insert(QStringLiteral("reply"), r.how.reply);
   if (r.how.decorated) how.insert(QStringLiteral("decorated"), true);
   if (r.how.source == Source::Taught && r.chosen_item > 0) how.insert(QStringLiteral("item"), r.chosen_item);
+  if (r.how.pass > 0) how.insert(QStringLiteral("pass"), r.how.pass);
+  if (!r.how.readings.isEmpty()) how.insert(QStringLiteral("readings"), QJsonArray::fromStringList(r.how.readings));
   const QString text = account_text(r);
   if (!text.isEmpty()) how.insert(QStringLiteral("text"), text);
   object.insert(QStringLiteral("how"), how);

@@ -20,9 +20,12 @@ struct AnswerAccount {
     Farewell,  // a farewell in silence (Person/base7.tv3)
   };
   Source source = Source::Unknown;
-  QStringList phrases;     // the taught phrases whose replies hold the words
-  QString reply;           // that reply as it was taught
+  QStringList phrases;     // the taught phrase that took the line, or the one asked in silence
+  QString reply;           // the reply, or the base's line, as it is stored
   bool decorated = false;  // a stock prefix, and maybe a suffix, stands around it
+  int pass = 0;            // the comparison 1..12 that took the line; 0 for none or the tolerant search
+  QStringList readings;    // what the tolerant search read differently: "харашо → хорошо"
+  QString text;            // the whole account in words, one line
 };
 
 struct Reaction {

@@ -17,4 +17,19 @@ QString mood_caption(int mood) {
   }
 }
 
+QString mood_in_words(int mood) {
+  switch (mood) {
+    case 0: return QStringLiteral("*уходит, не прощаясь*");
+    case 1: return QStringLiteral("*спокойно смотрит*");
+    case 2: return QStringLiteral("*молча улыбается*");
+    case 3: return QStringLiteral("*беззвучно хохочет*");
+    case 4: return QStringLiteral("*сердито хмурится*");
+    case 5: return QStringLiteral("*молча ухмыляется*");
+    case 6: return QStringLiteral("*удивлённо поднимает брови*");
+    case 7: return QStringLiteral("*дразнясь, показывает язык*");
+    case 8: return QStringLiteral("*грустно вздыхает*");
+    default: return {};
+  }
+}
+
 }  // namespace talven

@@ -13,6 +13,11 @@ inline constexpr int kSlotCount = 9;
 // "Нормально" .. "Грусть и печаль", and "Конец (выход)" for 0; empty otherwise.
 QString mood_caption(int mood);
 
+// What the persona does with its face in mood 1..8, in words, where no picture
+// is shown ("*молча улыбается*"); for 0, leaving without a word. Empty otherwise.
+// The one table of talven3's text-only display and of talven-chat.
+QString mood_in_words(int mood);
+
 inline constexpr int slot_of_mood(int mood) { return mood + 1; }
 inline constexpr int mood_of_slot(int slot) { return slot - 1; }
 inline constexpr bool is_mood(int m) { return m >= 1 && m <= kMoodCount; }

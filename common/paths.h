@@ -17,6 +17,10 @@ inline const QString kCharacter = QStringLiteral("Person/char.tv3");
 inline const QString kCard = QStringLiteral("Person/pers.tv3");
 inline const QString kTrainingWork = QStringLiteral("Person/base0.tmp");
 inline const QString kSortedWork = QStringLiteral("Person/base1.tmp");
+// The lines the persona had no taught reply for, and the training base as it
+// was before the last lesson of this run of the program.
+inline const QString kMissed = QStringLiteral("Person/missed.tv3");
+inline const QString kLessonUndo = QStringLiteral("Person/undo0.tv3");
 
 // "Person/base<n>.tv3", n = 0..8.
 inline QString base(int n) { return QStringLiteral("Person/base%1.tv3").arg(n); }

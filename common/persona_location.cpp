@@ -94,6 +94,13 @@ QStringList bundled_persona_places() {
   return places;
 }
 
+QString bundled_persona(const QStringList& places) {
+  for (const QString& place : places) {
+    if (holds_persona(place)) return place;
+  }
+  return {};
+}
+
 QString own_persona_directory() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   return data.isEmpty() ? QString() : paths::in(data, kOwnDirName);
@@ -121,13 +128,7 @@ QString enter_persona_directory(Problems* problems, const QStringList& bundles) 
       report(problems, QStringLiteral("Не удалось создать папку %1; собеседник работает в папке %2.").arg(own, here));
       return here;
     }
-    QString bundle;
-    for (const QString& place : bundles) {
-      if (holds_persona(place)) {
-        bundle = place;
-        break;
-      }
-    }
+    const QString bundle = bundled_persona(bundles);
     if (bundle.isEmpty()) {
       report(problems, QStringLiteral("Не найдены файлы собеседника, поставляемые с программой (%1); в папке %2 "
                                       "вместо них используются значения по умолчанию.")

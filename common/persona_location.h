@@ -19,6 +19,9 @@ QString enter_persona_directory(Problems* problems, const QStringList& bundles);
 // The installed bundle beside the executable, then the one of the source tree.
 QStringList bundled_persona_places();
 
+// The first of `places` that holds a persona; empty when none does.
+QString bundled_persona(const QStringList& places = bundled_persona_places());
+
 // <the person's data directory>/talven3, shared by both programs; empty when
 // the system names no data directory.
 QString own_persona_directory();

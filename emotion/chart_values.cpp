@@ -38,13 +38,6 @@ void carry_over(int latest, OneBased<double, 9>& w) {
 
 }  // namespace
 
-qint32 speaking_chance(qint32 talk_chance, const OneBased<double, 9>& x) {
-  const double divisor = x[2] + x[3] + 2 * x[5] + x[8] + x[9];
-  if (divisor == 0) return 0;
-  const double t = talk_chance;
-  return Int(t - t * (2 * x[5] + x[9] - x[3] - x[2] - x[8]) / divisor);
-}
-
 ChartValues ComputeCharts(const CharacterFile& file, const History& history, const QString& today, int hour,
                           ChartPhases& phases) {
   ChartValues out;

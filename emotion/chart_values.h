@@ -10,6 +10,7 @@
 #include "common/problems.h"
 #include "emotion/character_file.h"
 #include "emotion/history_file.h"
+#include "emotion/talk_chance.h"
 
 namespace talven {
 
@@ -26,10 +27,6 @@ struct ChartValues {
 struct ChartPhases {
   OneBased<double, 6> rhythm_phase;
 };
-
-// floor(T − T × (2·x5 + x9 − x3 − x2 − x8) / (x2 + x3 + 2·x5 + x8 + x9));
-// 0 when the divisor is 0.
-qint32 speaking_chance(qint32 talk_chance, const OneBased<double, 9>& x);
 
 // One tick's computation. A sum of 0 gives columns of 0.
 ChartValues ComputeCharts(const CharacterFile& file, const History& history, const QString& today, int hour,

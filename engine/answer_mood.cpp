@@ -5,6 +5,7 @@
 #include "common/mood.h"
 #include "common/paths.h"
 #include "emotion/mood_mix_tables.h"
+#include "emotion/talk_chance.h"
 #include "engine/answer_trace.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
@@ -67,16 +68,10 @@ void MixSlotWeights(DialogueState& state, qint64 history_sum) {
 }
 
 void CurrentTalkChance(DialogueState& state) {
-  auto W = [&](int mood) { return qint64{state.character[mood + 1]}; };
-  const qint64 t = state.talk_chance;
-  const qint64 divisor = W(1) + W(2) + 2 * W(4) + W(7) + W(8);
-  if (divisor == 0) {
-    state.current_talk_chance = state.talk_chance;
-    return;
-  }
-  const qint64 tilt = 2 * W(4) + W(8) - W(2) - W(1) - W(7);
-  state.current_talk_chance =
-      Int(static_cast<double>(t) - static_cast<double>(t * tilt) / static_cast<double>(divisor));
+  // The weights are whole and small, so every product stays exact in double precision.
+  OneBased<double, 9> weights;
+  for (int k = 1; k <= kSlotCount; ++k) weights[k] = state.character[k];
+  state.current_talk_chance = speaking_chance(state.talk_chance, weights);
 }
 
 int draw_slot(const DialogueState& state, Random& random) {
@@ -96,7 +91,10 @@ int SlotDraw(DialogueState& state, Random& random) {
 
 int reply_item_mood(const QString& item) {
   if (item.isEmpty()) return -1;
-  const int v = mood_value(item.back());
+  // Read as a mood, a letter would be 0, the end: "Привет" would say "Приве end".
+  const QChar last = item.back();
+  if (last < u'0' || last > u'9') return -1;
+  const int v = last.unicode() - u'0';
   return v <= kMoodCount ? v : -1;
 }
 
@@ -162,6 +160,7 @@ int choose_reply(Context& ctx) {
     trace_face_alone(ctx);
     screen.show_picture_alone(screen.image10_picture);
     if (farewell) EndConversationWithoutWords(ctx);
+    if (st.text_only != 0) ShowFaceInWords(screen, farewell ? 0 : mood_of_slot(slot));
   }
   if (farewell) return 1;
   if (slot >= 2) {
@@ -186,6 +185,8 @@ void EndConversationInWords(Context& ctx, const QString& text) {
   ctx.screen.text1_enabled = false;
   ctx.timers.enable(TimerId::Timer2);
 }
+
+void ShowFaceInWords(ScreenModel& screen, int mood) { screen.show_speech(kPersonaPrefix + mood_in_words(mood)); }
 
 void EndConversationWithoutWords(Context& ctx) {
   trace_end(ctx);

@@ -36,8 +36,9 @@ int draw_slot(const DialogueState& state, Random& random);
 // work_number once, when it is decided.
 int SlotDraw(DialogueState& state, Random& random);
 
-// The mood value of a reply item's last character, -1 for an empty item or
-// one that names no slot.
+// The mood value of a reply item's last character, -1 for an empty item, one
+// that does not end in a digit (only a hand-edited base has one) or one that
+// names no slot: such an item is never chosen.
 int reply_item_mood(const QString& item);
 
 // Chooses one of reply_parts for a drawn slot and shows the persona's face;
@@ -51,5 +52,10 @@ int ReplyChoice(Context& ctx);
 // slot is then 1.
 void EndConversationInWords(Context& ctx, const QString& text);
 void EndConversationWithoutWords(Context& ctx);
+
+// In the text-only mode, where no face is shown, the persona's face alone is
+// said in words in the speech box ("TALVEN:  *молча улыбается*"); 0 leaving
+// without a word. The log and the transcript do not get it.
+void ShowFaceInWords(ScreenModel& screen, int mood);
 
 }  // namespace talven

@@ -81,13 +81,25 @@ void trace_end(Context& ctx) {
   if (ctx.trace) ctx.trace->ended = true;
 }
 
+bool says_something(const AnswerTrace& trace) {
+  switch (trace.kind) {
+    case TraceKind::None: return false;
+    case TraceKind::Answer:
+    case TraceKind::OpeningExchange: return true;
+    default: return trace.shown != Shown::Nothing || trace.ended;
+  }
+}
+
 void trace_finish(Context& ctx) {
-  if (!ctx.trace || ctx.trace->shown == Shown::Nothing) return;
-  // "Person/face<m>c.gif"
-  const QString& face = ctx.screen.image10_picture;
-  const qsizetype at = face.lastIndexOf(QStringLiteral("face"));
-  const int m = at >= 0 && at + 4 < face.size() ? mood_value(face.at(at + 4)) : 0;
-  ctx.trace->mood_shown = is_mood(m) ? m : 0;
+  if (!ctx.trace) return;
+  if (ctx.trace->shown != Shown::Nothing) {
+    // "Person/face<m>c.gif"
+    const QString& face = ctx.screen.image10_picture;
+    const qsizetype at = face.lastIndexOf(QStringLiteral("face"));
+    const int m = at >= 0 && at + 4 < face.size() ? mood_value(face.at(at + 4)) : 0;
+    ctx.trace->mood_shown = is_mood(m) ? m : 0;
+  }
+  if (ctx.last_line && ctx.last_line != ctx.trace && says_something(*ctx.trace)) *ctx.last_line = *ctx.trace;
 }
 
 }  // namespace talven

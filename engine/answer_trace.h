@@ -62,6 +62,7 @@ struct MoodTrace {
 struct AnswerTrace {
   TraceKind kind = TraceKind::None;
   QString person_line;  // the entry as the turn took it; "" in a remark
+  int person_mood = 0;  // the person's mood the turn answered, after the keywords; 0 in a remark
   Shown shown = Shown::Nothing;
   QString said;        // the words as shown, without the speaker's prefix
   int mood_shown = 0;  // the persona's face, 1..8; 0 for none
@@ -94,7 +95,10 @@ void trace_decoration(Context& ctx, const QString& prefix, const QString& suffix
 void trace_words(Context& ctx, const QString& said);
 void trace_face_alone(Context& ctx);
 void trace_end(Context& ctx);
-// Last: the face the persona shows now.
+// Last: the face the persona shows now; the record of the persona's last
+// line (ctx.last_line) takes this one unless it is a remark that showed nothing.
 void trace_finish(Context& ctx);
+// A turn, or a remark that showed words or a face or ended the talk.
+bool says_something(const AnswerTrace& trace);
 
 }  // namespace talven

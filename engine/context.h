@@ -14,6 +14,7 @@
 namespace talven {
 
 struct AnswerTrace;
+class Clock;
 class PersonaBases;
 
 struct Context {
@@ -27,6 +28,12 @@ struct Context {
   AnswerTrace* trace = nullptr;
   // The bases kept between events; null: each turn and remark reads them.
   PersonaBases* bases = nullptr;
+  // The time a turn notes a line it had no taught reply for (Person/missed.tv3),
+  // from the trace; null, or no trace: it notes nothing.
+  const Clock* clock = nullptr;
+  // The record of the persona's last line, which a remark that shows nothing
+  // leaves as it was; null: none is kept.
+  AnswerTrace* last_line = nullptr;
 };
 
 // text_only and user_name afresh from the settings file, as every handler

@@ -73,9 +73,11 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_s
 PhraseBase PhraseBase::from_lines(const QStringList& lines) {
   QByteArray bytes;
   for (const QString& line : lines) {
-    for (const QChar c : line) {
-      const int code = cp1251_code(c);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+      const int code = cp1251_code(line.at(i));
       bytes.append(static_cast<char>(code >= 0 ? code : 0x98));
+      // A character beyond the BMP is one character here too.
+      if (line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) ++i;
     }
     bytes.append("\r\n");
   }

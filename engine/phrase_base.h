@@ -28,8 +28,8 @@ class PhraseBase {
   // the others are left out.
   explicit PhraseBase(std::shared_ptr<const TextCopy> text);
   // Lines as a base file holds them, each in Windows-1251: a character
-  // without a Windows-1251 form stands as the unassigned byte 0x98, which
-  // matches nothing typed. For tests and tools.
+  // without a Windows-1251 form (an emoji too) stands as the one unassigned
+  // byte 0x98, which matches nothing typed. For tests and tools.
   static PhraseBase from_lines(const QStringList& lines);
   // Person/base1.tv3 as it is now, for a turn that keeps no copies.
   static PhraseBase read(const QString& root, Problems* problems);

@@ -47,6 +47,7 @@ bool run_text_pass(const TextPass& pass, DialogueState& state, const PhraseBase&
   q.mood = state.human_mood;
   q.question_rule = pass.question_rule;
   q.entry_asks = entry.endsWith(u'?');
+  q.length = char_count(entry);
   q.threshold = state.match_threshold;
   const TextIndex& index = base.text_index();
   const qsizetype r = pass.phrase_in_entry ? index.first_inside_entry(base, q) : index.first_holding_entry(base, q);
@@ -65,7 +66,7 @@ qint32 cut_entry_end(DialogueState& state) {
     e.chop(1);
   else if (e.endsWith(u'!'))
     e.chop(1);
-  return static_cast<qint32>(e.size());
+  return static_cast<qint32>(char_count(e));
 }
 
 // The passes in order; `scratch` is what the search leaves in work_number:
@@ -98,8 +99,23 @@ int run_passes(DialogueState& state, const QString& entry_box, const PhraseBase&
 std::optional<PhraseLine> parse_phrase_line(const QString& line) {
   const std::optional<PhraseRecordView> view = view_record(line);
   if (!view) return std::nullopt;
-  return PhraseLine{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
+  PhraseLine record{line, view->bar, mood_value(line.at(2)), line.at(0) == u'0'};
+  record.wide = wide_chars(record.phrase());
+  return record;
 }
+
+qsizetype wide_chars(QStringView text) {
+  qsizetype pairs = 0;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return pairs;
+}
+
+qsizetype char_count(QStringView text) { return text.size() - wide_chars(text); }
 
 QString lower_text(QStringView text) {
   QString out(text.size(), Qt::Uninitialized);

@@ -25,6 +25,7 @@ struct PhraseLine {
   qsizetype bar = 0;  // index of the first "|"
   int mood = 0;       // phrase_mood, character 3
   bool free_order = false;
+  qsizetype wide = 0;  // characters of the phrase beyond the Basic Multilingual Plane, two UTF-16 units each
 
   PhraseRecordView view() const { return PhraseRecordView{line, bar}; }
   QStringView phrase() const { return view().phrase(); }
@@ -33,6 +34,11 @@ struct PhraseLine {
 
 // The lines the training base would refuse as records are no records here either: nullopt.
 std::optional<PhraseLine> parse_phrase_line(const QString& line);
+
+// The length in characters: a character beyond the Basic Multilingual Plane
+// (an emoji) is one, not the two UTF-16 units it takes.
+qsizetype char_count(QStringView text);
+qsizetype wide_chars(QStringView text);
 
 // Lower case character by character, so positions and lengths stay.
 QString lower_text(QStringView text);

@@ -44,7 +44,10 @@ int StockAnswer(Context& ctx) {
   // The face alone: no line of the slot's mood counts the same.
   trace_face_alone(ctx);
   st.answer_text.clear();
-  if (st.text_only == 0) screen.show_persona_face_alone(m);
+  if (st.text_only == 0)
+    screen.show_persona_face_alone(m);
+  else
+    ShowFaceInWords(screen, m);
   return slot;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/take_turn.h"
 
+#include "common/clock.h"
 #include "common/dialogue_log.h"
 #include "common/mood.h"
 #include "common/paths.h"
@@ -8,6 +9,7 @@
 #include "engine/answer_mood.h"
 #include "engine/answer_trace.h"
 #include "engine/keyword_mood.h"
+#include "engine/missed_lines.h"
 #include "engine/persona_bases.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
@@ -31,7 +33,7 @@ void Answer(Context& ctx, const QString& entry) {
   ScreenModel& screen = ctx.screen;
   st.search_state = 1;
   st.entered_text = entry;
-  st.work_number = static_cast<qint32>(entry.size());
+  st.work_number = static_cast<qint32>(char_count(entry));
   const PhraseBase base =
       ctx.bases ? ctx.bases->phrases(ctx.root, ctx.problems) : PhraseBase::read(ctx.root, ctx.problems);
   qsizetype accepted = -1;
@@ -127,12 +129,14 @@ void TakeTurn(Context& ctx) {
     screen.show_picture_alone(screen.image1_picture);  // the person's face
   }
   RecordPersonMood(st, ctx.root, ctx.problems, st.human_mood);
+  if (ctx.trace) ctx.trace->person_mood = st.human_mood;
 
   if (!opening_exchange(st))
     Answer(ctx, entry);
   else if (ctx.trace)
     ctx.trace->kind = TraceKind::OpeningExchange;
   trace_finish(ctx);
+  if (ctx.trace && ctx.clock) note_turn(ctx.root, *ctx.trace, ctx.clock->now(), ctx.problems);
 
   screen.text1.clear();
   st.reply_parts.clear();

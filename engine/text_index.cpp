@@ -114,6 +114,7 @@ qint64 TextIndex::group(quint32 hash) const {
 
 qsizetype TextIndex::first_inside_entry(const PhraseBase& base, const TextPassQuery& q) const {
   const auto le = static_cast<qsizetype>(q.entry.size());
+  if (q.length == 0) return -1;
   qsizetype best = std::numeric_limits<qsizetype>::max();
   const qsizetype longest = std::min<qsizetype>(le, static_cast<qsizetype>(lengths_.size()) - 1);
   std::vector<int> lowered(q.entry.size());
@@ -133,7 +134,7 @@ qsizetype TextIndex::first_inside_entry(const PhraseBase& base, const TextPassQu
       const int c = lowered[from + size - 1];
       if (c < 0) break;
       h = phrase_bytes::hash_step(h, static_cast<unsigned char>(c));
-      if (!has_length(size, q.cut) || !covers(size, le, q.threshold)) continue;
+      if (!has_length(size, q.cut) || !covers(size, q.length, q.threshold)) continue;
       if (q.question_rule && (q.entry[from + size - 1] == '?') != q.entry_asks) continue;
       const qint64 g = group(hash32(h));
       if (g < 0) continue;
@@ -169,7 +170,7 @@ qsizetype TextIndex::first_holding_entry(const PhraseBase& base, const TextPassQ
   auto holds = [&](qsizetype r) {
     if (q.mood_rule && base.mood(r) != q.mood) return false;
     const qsizetype lp = length(base, r, q.cut);
-    if (lp < le || !covers(le, lp, q.threshold)) return false;
+    if (lp < le || !covers(q.length, lp, q.threshold)) return false;
     const QByteArrayView p = base.phrase_bytes(r).first(lp);
     QByteArrayView text = p;
     if (!q.as_stored) {

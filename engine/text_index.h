@@ -15,6 +15,9 @@ class PhraseBase;
 // character without one; no phrase holds it).
 struct TextPassQuery {
   std::vector<int> entry;
+  // The entry's length for the coverage, in characters: an emoji is one.
+  // A phrase's is its bytes, as a base file holds no emoji.
+  qsizetype length = 0;
   bool as_stored = false;  // passes 1 and 2 compare the phrase as stored, the others lowered
   bool cut = false;        // passes 5..8 cut the phrase's end first
   bool mood_rule = false;  // only records of this phrase mood

@@ -65,6 +65,8 @@ const QString& tokenise_views(QStringView text, QString& lowered, std::vector<QS
   for (qsizetype i = 0; i < n; ++i) {
     if (!is_phrase_word_character(text[i])) {
       tokens.push_back(low.mid(start, i - start));
+      // A character beyond the BMP is one separator, not two.
+      if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
       start = i + 1;
     }
   }

@@ -135,6 +135,8 @@ void IdleRemark(Context& ctx) {
     if (st.answer_text.isEmpty() && s != 1 && r > talk && st.text_only == 0) {
       screen.show_persona_face_alone(mood_of_slot(s));
       trace_face_alone(ctx);
+    } else if (st.answer_text.isEmpty() && s != 1 && r > talk) {
+      ShowFaceInWords(screen, mood_of_slot(s));
     }
     if (s == 1 && r >= talk) {
       if (ctx.trace) ctx.trace->kind = TraceKind::EndWithoutWords;

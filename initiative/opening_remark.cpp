@@ -64,6 +64,8 @@ void OpeningRemark(Context& ctx) {
   if (st.text_only == 0 && r >= st.current_talk_chance) {
     screen.show_persona_face_alone(m);
     trace_face_alone(ctx);
+  } else if (r >= st.current_talk_chance) {
+    ShowFaceInWords(screen, m);
   }
   trace_finish(ctx);
   ctx.timers.disable(TimerId::Timer3);

@@ -68,9 +68,12 @@ check_tree() {
     done
     [ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$what: scalable icon $icon missing"
   done
+  [ -f "$usr/share/doc/talven3/copyright" ] || fail "$what: the copyright file is missing"
   local metainfo="$usr/share/metainfo/ru.talven.talven3.metainfo.xml"
   if [ -f "$metainfo" ]; then
     appstreamcli validate --no-net "$metainfo" || fail "$what: appstreamcli rejects the metainfo"
+    grep -q '<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>' "$metainfo" ||
+      fail "$what: the metainfo does not give the code's and the persona's licences"
   else
     fail "$what: metainfo missing"
   fi
@@ -101,9 +104,12 @@ else
     [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] ||
       fail "the package does not depend on $lib"
   done
+  recommends="$(sed -n 's/^ Recommends: //p' "$work/info")"
+  [[ "$recommends" == *qt6-translations-l10n* ]] || fail "the package does not recommend qt6-translations-l10n"
   dpkg-deb -c "$deb" >"$work/contents"
   for path in ./usr/bin/talven3 ./usr/bin/school ./usr/bin/talven-chat ./usr/share/talven3/persona/Person/ \
-    ./usr/share/applications/ru.talven.talven3.desktop ./usr/share/metainfo/ru.talven.talven3.metainfo.xml; do
+    ./usr/share/applications/ru.talven.talven3.desktop ./usr/share/metainfo/ru.talven.talven3.metainfo.xml \
+    ./usr/share/doc/talven3/copyright; do
     grep -q " $path\$" "$work/contents" || fail "the package lacks $path"
   done
   if grep -v ' ./usr/' "$work/contents" | grep -v ' ./$'; then

@@ -7,6 +7,10 @@
 #include "common/paths.h"
 #include "common/settings_file.h"
 #include "emotion/mood_probabilities.h"
+#include "engine/take_turn.h"
+#include "engine/transcript.h"
+#include "initiative/remarks.h"
+#include "shell/shown_text.h"
 
 namespace talven {
 
@@ -76,14 +80,57 @@ void DialogueShell::NewDialogue() {
   for (int i = 1; i <= 8; ++i) screen.transcript_boxes[i] = ctx_.state.transcript_lines[i];
 }
 
+void DialogueShell::OpeningTimer() {
+  if (!message_open_) OpeningRemark(ctx_);
+}
+
+void DialogueShell::SilenceTimer() {
+  if (!message_open_) IdleRemark(ctx_);
+}
+
+bool DialogueShell::EntryKey(int code) {
+  if (message_open_) return false;
+  OnEntryKey(ctx_, code);
+  return true;
+}
+
+bool DialogueShell::Smiley(int mood) {
+  if (message_open_) return false;
+  OnSmiley(ctx_, mood);
+  return true;
+}
+
+ShownDialogue DialogueShell::Shown() {
+  const ScreenModel& screen = ctx_.screen;
+  if (!screen.text1_enabled && !ended_) {
+    ended_ = true;
+    if (screen.text10_visible) farewell_ = screen.text10;
+  }
+  auto farewell = [this](const QString& line) { return ended_ && !line.isEmpty() && line == farewell_; };
+  ShownDialogue shown;
+  shown.speech = shown_line(screen.text10, farewell(screen.text10));
+  for (int i = 1; i <= 8; ++i)
+    shown.transcript[i] = shown_line(screen.transcript_boxes[i], farewell(screen.transcript_boxes[i]));
+  return shown;
+}
+
 bool DialogueShell::TeachLine(int line) {
   if (line < 1 || line > 8) return false;
-  ScreenModel& screen = ctx_.screen;
-  const QString text = screen.transcript_boxes[line];
+  const QString text = ctx_.screen.transcript_boxes[line];
   if (text.isEmpty()) return false;
+  return hand_over(ctx_.state.transcript_codes[line], text);
+}
+
+bool DialogueShell::TeachText(const QString& code, const QString& text) {
+  if (text.isEmpty()) return false;
+  return hand_over(code, kPersonPrefix + text);
+}
+
+bool DialogueShell::hand_over(const QString& code, const QString& line) {
+  ScreenModel& screen = ctx_.screen;
   screen.window_enabled = false;
   // Without the hand-over file the training window would open on nothing.
-  if (!write_handover(ctx_.root, ctx_.state.transcript_codes[line], text, ctx_.problems)) {
+  if (!write_handover(ctx_.root, code, line, ctx_.problems)) {
     screen.window_enabled = true;
     return false;
   }

@@ -1,6 +1,5 @@
+#include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include "common/persona_location.h"
 #include "common/problems.h"
 #include "common/ui/look.h"
+#include "common/ui/pictures.h"
+#include "common/ui/qt_translation.h"
 #include "shell/single_instance.h"
 #include "shell/ui/main_window.h"
 
@@ -22,7 +23,9 @@ int say_already_talking(bool brought_forward) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   QMessageBox box(QMessageBox::Information, QStringLiteral("TALVEN3"), text, QMessageBox::Ok);
   talven::look::name_control(&box, QStringLiteral("already_talking"), QStringLiteral("TALVEN уже открыт"));
-  talven::look::use_classic_style(&box);
+  talven::look::finish_window(&box);
+  // Qt's Russian keeps "OK" in Latin letters.
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("Понятно"));
   QTimer::singleShot(kSecondBoxMs, &box, &QMessageBox::accept);
   box.exec();
   return 0;
@@ -33,12 +36,8 @@ int say_already_talking(bool brought_forward) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("ru.talven.talven3"));
-  Q_INIT_RESOURCE(pictures);
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128}) {
-    const QString file = QStringLiteral(":/pictures/icon_talven3_%1.png").arg(size);
-    if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));  // with its size it loads when drawn
-  }
+  talven::look::install_qt_translation(&app);
+  const QIcon icon = talven::look::program_icon(QStringLiteral("icon_talven3"));
   if (!icon.isNull()) app.setWindowIcon(icon);
 
   talven::Problems problems;

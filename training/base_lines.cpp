@@ -23,11 +23,9 @@ bool read_training_bytes(const QString& root, QByteArray* bytes, Problems* probl
     QDir().mkpath(QFileInfo(path).path());
     // Created only if still missing: school may have created and taught it
     // since, and replacing it with an empty one would lose what it taught.
+    // Said nothing about: the first training base is made at the first use.
     QFile created(path);
-    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      report(problems, QStringLiteral("Не найден файл %1; создана пустая обучающая база.").arg(paths::base(0)));
-      return true;
-    }
+    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
     if (read_file(path, bytes, &why) != ReadStatus::Read) {
       report(problems, unwritable_file_message(paths::base(0), created.errorString()), Said::EveryTime);
       return false;

@@ -9,7 +9,7 @@
 
 namespace talven {
 
-// The bytes of Person/base0.tv3, which is created empty first when missing.
+// The bytes of Person/base0.tv3, which is created empty first, silently, when missing.
 // False, with a message naming the file, when it cannot be read.
 bool read_training_bytes(const QString& root, QByteArray* bytes, Problems* problems);
 

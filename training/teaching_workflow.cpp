@@ -7,6 +7,7 @@
 #include "common/handover_file.h"
 #include "common/mood.h"
 #include "common/text.h"
+#include "training/lesson_undo.h"
 #include "training/normalize_phrase.h"
 #include "training/phrase_record.h"
 #include "training/training_base.h"
@@ -51,6 +52,7 @@ void TeachingWorkflow::begin() {
 }
 
 const TeachingScreen& TeachingWorkflow::finish() {
+  if (screen_.edit == BaseEdit::Saved) taught_since_analysis_ = true;
   screen_.messages += problems_.take_new();
   return screen_;
 }
@@ -222,7 +224,7 @@ const TeachingScreen& TeachingWorkflow::AcceptReply() {
   state_.key_mood = state_.phrase_mood_choice;
   reload_replies();
   const QString item = reply + mood_code(state_.reply_mood_choice);
-  switch (base_.add_reply(phrase_key(), item, &problems_)) {
+  switch (base_.add_reply(phrase_key(), item, &problems_, undo_)) {
     case AddReplyResult::Added:
       screen_.edit = BaseEdit::Saved;
       state_.reply_list.prepend(item);
@@ -352,7 +354,7 @@ const TeachingScreen& TeachingWorkflow::DeleteReply(int row) {
   // The base is edited as it is now, not rewritten from this list: school
   // and talven3 may both be teaching this phrase. Only a deletion that
   // reached the file leaves the list.
-  if (!base_.remove_reply(phrase_key(), state_.reply_list.at(k - 1), &problems_)) {
+  if (!base_.remove_reply(phrase_key(), state_.reply_list.at(k - 1), &problems_, undo_)) {
     screen_.edit = BaseEdit::Failed;
     return finish();
   }
@@ -376,7 +378,7 @@ const TeachingScreen& TeachingWorkflow::DeletePhrase() {
   begin();
   if (!screen_.deletion_frame_enabled || !screen_.delete_phrase_enabled || screen_.phrase_text.isEmpty())
     return finish();
-  if (!base_.remove_record(phrase_key(), &problems_)) {
+  if (!base_.remove_record(phrase_key(), &problems_, undo_)) {
     screen_.edit = BaseEdit::Failed;
     return finish();
   }
@@ -427,7 +429,20 @@ const TeachingScreen& TeachingWorkflow::RunAnalysis(const std::function<void(dou
   set_analysis_running(false);
   // A failed analysis does not call itself finished.
   screen_.analysis_done_shown = result.ok;
+  if (result.ok) taught_since_analysis_ = false;
   return finish();
+}
+
+QStringList TeachingWorkflow::Close() {
+  if (!taught_since_analysis_) return {};
+  // A failure, and what the person must know of a success (a link replaced), are said every time.
+  const bool ok = AnalyseVocabulary(root_, {}, &problems_).ok;
+  const QStringList said = problems_.take_new();
+  if (ok) {
+    taught_since_analysis_ = false;
+    return said;
+  }
+  return QStringList{QStringLiteral("Выученное не удалось подготовить к разговору:")} + said;
 }
 
 }  // namespace talven

@@ -19,6 +19,8 @@
 
 namespace talven {
 
+class LessonUndo;
+
 enum class TrainingProgram { InTalven3, School };
 
 // The analysis progress bar's width, in twips.
@@ -133,6 +135,14 @@ class TeachingWorkflow {
   bool large_base() const;
   void set_large_base_bytes(qint64 bytes) { large_base_bytes_ = bytes; }
 
+  // Every change to the base keeps the base as it was here, to be undone; null: nowhere.
+  void set_lesson_undo(LessonUndo* undo) { undo_ = undo; }
+  // The window closes: what was taught since the last analysis is analysed at
+  // once, so that it works in the next turn. What to say: a failure, or what
+  // the person must know of a success; mostly nothing.
+  QStringList Close();
+  bool taught_since_analysis() const { return taught_since_analysis_; }
+
   const TeachingScreen& screen() const { return screen_; }
   const TeachingState& state() const { return state_; }
   bool in_deletion_mode() const { return phase_ == Phase::Deleting; }
@@ -163,6 +173,8 @@ class TeachingWorkflow {
   const QString root_;
   TrainingBase base_;
   qint64 large_base_bytes_ = kLargeBaseBytes;
+  LessonUndo* undo_ = nullptr;
+  bool taught_since_analysis_ = false;
   Problems problems_;
   Phase phase_ = Phase::PhraseEntry;
   TeachingState state_;

@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "training/base_lines.h"
+#include "training/lesson_undo.h"
 #include "training/phrase_record.h"
 
 namespace talven {
@@ -122,20 +123,22 @@ std::optional<QStringList> find_replies(const QString& root, const QString& key,
   return TrainingBase(root).find_replies(key, problems);
 }
 
-AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
-  return TrainingBase(root).add_reply(key, item, problems);
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                         LessonUndo* undo) {
+  return TrainingBase(root).add_reply(key, item, problems, undo);
 }
 
-bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems) {
-  return TrainingBase(root).replace_replies(key, items, problems);
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems,
+                     LessonUndo* undo) {
+  return TrainingBase(root).replace_replies(key, items, problems, undo);
 }
 
-bool remove_record(const QString& root, const QString& key, Problems* problems) {
-  return TrainingBase(root).remove_record(key, problems);
+bool remove_record(const QString& root, const QString& key, Problems* problems, LessonUndo* undo) {
+  return TrainingBase(root).remove_record(key, problems, undo);
 }
 
-bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems) {
-  return TrainingBase(root).remove_reply(key, item, problems);
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems, LessonUndo* undo) {
+  return TrainingBase(root).remove_reply(key, item, problems, undo);
 }
 
 qsizetype count_training_lines(const QString& root) {
@@ -160,9 +163,17 @@ std::shared_ptr<const TextCopy> TrainingBase::lines(Problems* problems) {
   return copy_;
 }
 
+bool TrainingBase::store(const TextCopy& lines, const QByteArray& bytes, Problems* problems, LessonUndo* undo) {
+  if (undo) undo->before_change(lines.data(), problems);
+  const bool replaced = report_write(replace_file(base_path(root_), bytes), root_, problems, Said::EveryTime);
+  if (undo) undo->after_change(bytes, replaced);
+  return replaced;
+}
+
 // Every line as it was, `changed` as `line` (removed when `line` is null;
 // appended when `changed` is the line count), each followed by CR LF.
-bool TrainingBase::store(const TextCopy& lines, qsizetype changed, const QString& line, Problems* problems) {
+bool TrainingBase::store_line(const TextCopy& lines, qsizetype changed, const QString& line, Problems* problems,
+                              LessonUndo* undo) {
   LineWriter changed_line;
   if (!line.isNull()) changed_line.text(line);
   QByteArray bytes;
@@ -175,7 +186,7 @@ bool TrainingBase::store(const TextCopy& lines, qsizetype changed, const QString
       bytes.append("\r\n", 2);
     }
   }
-  if (!report_write(replace_file(base_path(root_), bytes), root_, problems, Said::EveryTime)) return false;
+  if (!store(lines, bytes, problems, undo)) return false;
   if (changed_line.lossy()) report(problems, lossy_file_message(paths::base(0)));
   return true;
 }
@@ -188,7 +199,7 @@ std::optional<QStringList> TrainingBase::find_replies(const QString& key, Proble
   return items_at(*base, at, key.size());
 }
 
-AddReplyResult TrainingBase::add_reply(const QString& key, const QString& item, Problems* problems) {
+AddReplyResult TrainingBase::add_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems) || !valid_items({item}, problems)) return AddReplyResult::Failed;
   if (item.isEmpty()) return AddReplyResult::Failed;
   const EditLock lock(base_path(root_));
@@ -205,10 +216,11 @@ AddReplyResult TrainingBase::add_reply(const QString& key, const QString& item, 
     items.prepend(item);
     line = build_line(key, items);
   }
-  return store(*base, at < 0 ? base->size() : at, line, problems) ? AddReplyResult::Added : AddReplyResult::Failed;
+  return store_line(*base, at < 0 ? base->size() : at, line, problems, undo) ? AddReplyResult::Added
+                                                                             : AddReplyResult::Failed;
 }
 
-bool TrainingBase::replace_replies(const QString& key, const QStringList& items, Problems* problems) {
+bool TrainingBase::replace_replies(const QString& key, const QStringList& items, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems) || !valid_items(items, problems)) return false;
   const EditLock lock(base_path(root_));
   if (!lock_base(lock, problems)) return false;
@@ -216,10 +228,10 @@ bool TrainingBase::replace_replies(const QString& key, const QStringList& items,
   if (!base) return false;
   const qsizetype at = find_record(*base, key);
   if (at < 0) return true;
-  return store(*base, at, items.isEmpty() ? QString() : build_line(key, items), problems);
+  return store_line(*base, at, items.isEmpty() ? QString() : build_line(key, items), problems, undo);
 }
 
-bool TrainingBase::remove_record(const QString& key, Problems* problems) {
+bool TrainingBase::remove_record(const QString& key, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems)) return false;
   const EditLock lock(base_path(root_));
   if (!lock_base(lock, problems)) return false;
@@ -237,10 +249,10 @@ bool TrainingBase::remove_record(const QString& key, Problems* problems) {
     bytes.append("\r\n", 2);
   }
   if (!removed) return true;
-  return report_write(replace_file(base_path(root_), bytes), root_, problems, Said::EveryTime);
+  return store(*base, bytes, problems, undo);
 }
 
-bool TrainingBase::remove_reply(const QString& key, const QString& item, Problems* problems) {
+bool TrainingBase::remove_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo) {
   if (!valid_key(key, problems)) return false;
   const EditLock lock(base_path(root_));
   if (!lock_base(lock, problems)) return false;
@@ -251,7 +263,7 @@ bool TrainingBase::remove_reply(const QString& key, const QString& item, Problem
   const std::optional<PhraseRecord> record = split_record(base->line(at));
   QStringList items = record ? record->items() : QStringList();
   if (!items.removeOne(item)) return true;
-  return store(*base, at, items.isEmpty() ? QString() : build_line(key, items), problems);
+  return store_line(*base, at, items.isEmpty() ? QString() : build_line(key, items), problems, undo);
 }
 
 }  // namespace talven

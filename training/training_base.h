@@ -15,6 +15,11 @@
 
 namespace talven {
 
+class LessonUndo;
+
+// Every edit that changes the base keeps the base as it was in `undo`, when
+// given, so that the lesson can be taken back (lesson_undo.h).
+
 // Why `text` cannot go into a record as it is ("|", a line break, a character
 // without a Windows-1251 form), or an empty text when it can.
 QString unstorable_reason(const QString& text);
@@ -40,17 +45,20 @@ enum class AddReplyResult { Added, Duplicate, Failed };
 // or appends a new record; an equal item already there is a duplicate. Keys
 // and items holding "|", a line break or a character without a Windows-1251
 // form are refused (Failed, with a message).
-AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+AddReplyResult add_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                         LessonUndo* undo = nullptr);
 
 // The first record with the key (the one find_replies gives) keeps its place
 // with these items; with no items it is removed. No record: nothing changes.
-bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems);
+bool replace_replies(const QString& root, const QString& key, const QStringList& items, Problems* problems,
+                     LessonUndo* undo = nullptr);
 // Removes every record with the key: the phrase is gone with all its replies.
-bool remove_record(const QString& root, const QString& key, Problems* problems);
+bool remove_record(const QString& root, const QString& key, Problems* problems, LessonUndo* undo = nullptr);
 
 // Takes `item` out of the record as the base holds it now, so replies another
 // program added meanwhile stay; the record goes when no reply is left.
-bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems);
+bool remove_reply(const QString& root, const QString& key, const QString& item, Problems* problems,
+                  LessonUndo* undo = nullptr);
 
 // Lines of the base, empty ones included (the character card's count).
 qsizetype count_training_lines(const QString& root);
@@ -63,15 +71,17 @@ class TrainingBase {
   qint64 file_size() const;
 
   std::optional<QStringList> find_replies(const QString& key, Problems* problems);
-  AddReplyResult add_reply(const QString& key, const QString& item, Problems* problems);
-  bool replace_replies(const QString& key, const QStringList& items, Problems* problems);
-  bool remove_record(const QString& key, Problems* problems);
-  bool remove_reply(const QString& key, const QString& item, Problems* problems);
+  AddReplyResult add_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo = nullptr);
+  bool replace_replies(const QString& key, const QStringList& items, Problems* problems, LessonUndo* undo = nullptr);
+  bool remove_record(const QString& key, Problems* problems, LessonUndo* undo = nullptr);
+  bool remove_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo = nullptr);
 
  private:
   // Every line, blank and damaged ones too; null when the base cannot be read (said).
   std::shared_ptr<const TextCopy> lines(Problems* problems);
-  bool store(const TextCopy& lines, qsizetype changed, const QString& line, Problems* problems);
+  // Replaces the base with `bytes`, the change of `lines` as read under the lock.
+  bool store(const TextCopy& lines, const QByteArray& bytes, Problems* problems, LessonUndo* undo);
+  bool store_line(const TextCopy& lines, qsizetype changed, const QString& line, Problems* problems, LessonUndo* undo);
 
   QString root_;
   FileVersion version_;

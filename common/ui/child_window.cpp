@@ -1,6 +1,7 @@
 #include "common/ui/child_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShowEvent>
 
@@ -24,6 +25,15 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
 void ChildWindow::mousePressEvent(QMouseEvent* event) {
   event->accept();
   close();
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace talven

@@ -1,7 +1,8 @@
 #pragma once
 // A window the main window opens over itself: frameless, without a task-bar
-// entry, centred when shown, closed by a click, and it says when it closes so
-// the main window can enable itself again.
+// entry, centred when shown, closed by a click or by Escape (it has no title
+// bar to close it by), and it says when it closes so the main window can
+// enable itself again.
 #include <QWidget>
 
 namespace talven {
@@ -19,6 +20,7 @@ class ChildWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace talven

@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "common/file_store.h"
+#include "common/ui/focus_mark.h"
+#include "common/ui/legibility.h"
 
 namespace talven::look {
 
@@ -56,6 +58,7 @@ void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
   QPalette palette = widget->palette();
   palette.setColor(role, colour);
   widget->setPalette(palette);
+  keep_legible(widget);
 }
 
 void fill(QWidget* widget, const QColor& colour) {
@@ -101,6 +104,12 @@ void use_classic_style(QWidget* window, QWidget* except) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!except || (w != except && !except->isAncestorOf(w))) w->setStyle(classic);
   }
+}
+
+void finish_window(QWidget* window, QWidget* except) {
+  use_classic_style(window, except);
+  keep_legible(window);
+  mark_focus(window);
 }
 
 void centre_on_screen(QWidget* window) {

@@ -26,7 +26,7 @@ QFont typeface(Face face, double points, bool bold = false, bool italic = false)
 
 inline QColor rgb(quint32 hex) { return QColor::fromRgb(static_cast<QRgb>(hex)); }
 // The colour for `role` in every colour group, so that a disabled control
-// keeps the colour the window chose for it.
+// keeps the colour the window chose for it; its disabled texts stay legible.
 void set_colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 void fill(QWidget* widget, const QColor& colour);
 
@@ -46,6 +46,11 @@ void show_picture(QLabel* label, const QString& file);
 // The flat, bevelled look the windows' colours and frames were chosen for,
 // for the window and every control in it but `except` and what it holds.
 void use_classic_style(QWidget* window, QWidget* except = nullptr);
+
+// What every window gets once its controls are in place: the classic style
+// (not for `except` and what it holds), texts legible when disabled too, and
+// a visible mark on the control that has the focus.
+void finish_window(QWidget* window, QWidget* except = nullptr);
 
 // Centres a top-level window on its screen.
 void centre_on_screen(QWidget* window);

@@ -19,4 +19,15 @@ QIcon picture(const QString& name) {
   return path.isEmpty() ? QIcon() : QIcon(path);
 }
 
+QIcon program_icon(const QString& stem) {
+  register_pictures();
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) {
+    // Given with its size, each is loaded only when drawn.
+    const QString path = picture_path(QStringLiteral("%1_%2.png").arg(stem).arg(size));
+    if (!path.isEmpty()) icon.addFile(path, QSize(size, size));
+  }
+  return icon;
+}
+
 }  // namespace talven::look

@@ -14,5 +14,7 @@ void register_pictures();
 QString picture_path(const QString& name);
 // A compiled-in picture, or a null icon when it is not there.
 QIcon picture(const QString& name);
+// A program's icon, "icon_talven3" or "icon_school", in every size drawn for it.
+QIcon program_icon(const QString& stem);
 
 }  // namespace talven::look

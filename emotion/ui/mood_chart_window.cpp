@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -48,7 +48,13 @@ const ChartLayout kCharts[3] = {
     {15, 3720, 5175, 3960, 4920, 4070, 4930, 4935, "Вероятность эмоций с учетом истории взаимоотношений", "третьего"},
 };
 
-int column_x(int column) { return 360 + 480 * (column - 1); }
+// Where the marks and values of column 1..10 stand under a bar box.
+int column_x(int box_left, int column) { return box_left + 120 + 480 * (column - 1); }
+
+// What column k stands for, as its value is read out.
+QString column_caption(int column) {
+  return column == 10 ? QStringLiteral("Готовность заговорить") : mood_caption(mood_of_slot(column));
+}
 
 QLabel* text_label(QWidget* parent, const QString& text, const QRect& geometry, bool bold, Qt::Alignment align) {
   auto* label = new QLabel(text, parent);
@@ -96,6 +102,12 @@ QRect ChartBarBox::bar_rect(int column) const {
   return QRect(150 + 480 * (column - 1), top, 280, 854 - top);
 }
 
+void ChartBarBox::set_marked(int column) {
+  if (column == marked_) return;
+  marked_ = column;
+  update();
+}
+
 void ChartBarBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kWindowColour);
@@ -104,6 +116,51 @@ void ChartBarBox::paintEvent(QPaintEvent*) {
     const QRect bar = bar_rect(k);
     if (!bar.isEmpty()) painter.fillRect(bar, colour_);
   }
+  if (marked_ >= 1 && marked_ <= 10) {
+    // A frame the height of the box, seen however short the bar.
+    painter.setPen(QPen(Qt::black, 30));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(120 + 480 * (marked_ - 1), 15, 340, kHeight - 30));
+  }
+}
+
+std::array<QLabel*, 10> add_value_labels(QWidget* parent, int box_left, int top, const QString& name,
+                                         const QString& title) {
+  std::array<QLabel*, 10> labels{};
+  for (int k = 1; k <= 10; ++k) {
+    QLabel* value = text_label(parent, QString(), twips_rect(column_x(box_left, k), top, 375, 255), false,
+                               Qt::AlignHCenter | Qt::AlignTop);
+    name_control(value, name + QStringLiteral("_value_%1").arg(k), title + QStringLiteral(", ") + column_caption(k));
+    labels[k - 1] = value;
+  }
+  return labels;
+}
+
+void show_chart_value(QLabel* label, const QString& title, int column, qint32 value) {
+  const QString shown = QString::number(value);
+  if (label->text() == shown) return;
+  label->setText(shown);
+  // The number read out with what it is the number of.
+  label->setAccessibleName(title + QStringLiteral(", ") + column_caption(column) + QStringLiteral(": ") + shown);
+}
+
+void add_column_marks(QWidget* parent, int box_left, int top) {
+  const auto x = [box_left](int column) { return column_x(box_left, column); };
+  QLabel* end = text_label(parent, QStringLiteral("End"), twips_rect(x(1), top, 400, 400), true, Qt::AlignCenter);
+  end->setAutoFillBackground(true);
+  set_colour(end, QPalette::Window, QColor(0, 128, 0));
+  set_colour(end, QPalette::WindowText, Qt::white);
+  end->setFrameStyle(QFrame::Box | QFrame::Plain);
+  end->setLineWidth(1);
+  name_control(end, QStringLiteral("mark_end"), QStringLiteral("End: столбец 1, конец разговора"));
+  for (int mood = 1; mood <= kMoodCount; ++mood) {
+    QLabel* mark = picture_label(parent, QStringLiteral("smiley_green_%1.png").arg(mood),
+                                 twips_rect(x(slot_of_mood(mood)), top, 400, 400));
+    name_control(mark, QStringLiteral("mark_mood_%1").arg(mood),
+                 QStringLiteral("Столбец %1: %2").arg(slot_of_mood(mood)).arg(mood_caption(mood)));
+  }
+  QLabel* talk = picture_label(parent, QStringLiteral("lips_crossed.png"), twips_rect(x(10), top, 400, 400));
+  name_control(talk, QStringLiteral("mark_talk"), QStringLiteral("Столбец 10: готовность заговорить"));
 }
 
 MoodChartWindow::MoodChartWindow(const QString& root, const Clock& clock, QWidget* parent)
@@ -130,9 +187,11 @@ void MoodChartWindow::build() {
     const QString chart = QStringLiteral("chart%1").arg(c + 1);
     const QString of_chart = QString::fromUtf8(l.ordinal) + QStringLiteral(" графика");
 
-    QLabel* title = text_label(frame, QString::fromUtf8(l.title), twips_rect(l.title_x, l.title_y, l.title_width, 255),
-                               true, Qt::AlignLeft | Qt::AlignTop);
-    name_control(title, chart + QStringLiteral("_title"), QStringLiteral("Заголовок ") + of_chart);
+    const QString title_text = QString::fromUtf8(l.title);
+    QLabel* title = text_label(frame, title_text, twips_rect(l.title_x, l.title_y, l.title_width, 255), true,
+                               Qt::AlignLeft | Qt::AlignTop);
+    name_control(title, chart + QStringLiteral("_title"), title_text);
+    titles_[c] = title_text;
 
     name_control(line(frame, 120, l.axis_top, 120, l.baseline_y), chart + QStringLiteral("_axis"),
                  QStringLiteral("Ось ") + of_chart);
@@ -146,36 +205,17 @@ void MoodChartWindow::build() {
 
     QLabel* percent = text_label(frame, QStringLiteral("%"), twips_rect(15, l.percent_y, c == 0 ? 240 : 255, 255), true,
                                  Qt::AlignLeft | Qt::AlignTop);
-    name_control(percent, chart + QStringLiteral("_percent"), QStringLiteral("Знак процента ") + of_chart);
+    name_control(percent, chart + QStringLiteral("_percent"), QStringLiteral("Значения в процентах (%)"));
 
-    for (int k = 1; k <= 10; ++k) {
-      QLabel* value = text_label(frame, QString(), twips_rect(column_x(k), l.values_y, 375, 255), false,
-                                 Qt::AlignHCenter | Qt::AlignTop);
-      name_control(value, chart + QStringLiteral("_value_%1").arg(k),
-                   QStringLiteral("Значение ") + of_chart + QStringLiteral(", столбец %1").arg(k));
-      value_labels_[c][k - 1] = value;
-    }
+    const std::array<QLabel*, 10> values = add_value_labels(frame, 240, l.values_y, chart, title_text);
+    std::copy(values.begin(), values.end(), value_labels_[c]);
   }
 
-  QLabel* end =
-      text_label(frame, QStringLiteral("End"), twips_rect(column_x(1), 1680, 400, 400), true, Qt::AlignCenter);
-  end->setAutoFillBackground(true);
-  set_colour(end, QPalette::Window, QColor(0, 128, 0));
-  set_colour(end, QPalette::WindowText, Qt::white);
-  end->setFrameStyle(QFrame::Box | QFrame::Plain);
-  end->setLineWidth(1);
-  name_control(end, QStringLiteral("mark_end"), QStringLiteral("Столбец 1: конец разговора"));
-  for (int mood = 1; mood <= kMoodCount; ++mood) {
-    QLabel* mark = picture_label(frame, QStringLiteral("smiley_green_%1.png").arg(mood),
-                                 twips_rect(column_x(slot_of_mood(mood)), 1680, 400, 400));
-    name_control(mark, QStringLiteral("mark_mood_%1").arg(mood),
-                 QStringLiteral("Столбец %1: %2").arg(slot_of_mood(mood)).arg(mood_caption(mood)));
-  }
-  QLabel* talk = picture_label(frame, QStringLiteral("lips_crossed.png"), twips_rect(column_x(10), 1680, 400, 400));
-  name_control(talk, QStringLiteral("mark_talk"), QStringLiteral("Столбец 10: готовность заговорить"));
+  add_column_marks(frame, 240, 1680);
 
   // The window takes every click itself, wherever it lands.
   for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  look::finish_window(this);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("chart_timer"));
@@ -190,7 +230,7 @@ void MoodChartWindow::tick() {
   const ChartColumns* charts[3] = {&values_.chart1, &values_.chart2, &values_.chart3};
   for (int c = 0; c < 3; ++c) {
     boxes_[c]->set_values(*charts[c]);
-    for (int k = 1; k <= 10; ++k) value_labels_[c][k - 1]->setText(QString::number((*charts[c])[k]));
+    for (int k = 1; k <= 10; ++k) show_chart_value(value_labels_[c][k - 1], titles_[c], k, (*charts[c])[k]);
   }
   if (problems_ == &own_problems_ && own_problems_.has_new()) {
     shown_problems_ += own_problems_.take_new();
@@ -211,15 +251,6 @@ void MoodChartWindow::closeEvent(QCloseEvent* event) {
   phases_ = ChartPhases{};
   values_ = ChartValues{};
   ChildWindow::closeEvent(event);
-}
-
-// The window has no title bar; Escape closes it for those without a mouse.
-void MoodChartWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace talven

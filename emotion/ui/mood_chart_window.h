@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 
 #include "common/ui/child_window.h"
 
@@ -28,6 +29,9 @@ class ChartBarBox : public QWidget {
   ChartBarBox(const QColor& colour, QWidget* parent = nullptr);
   void set_values(const ChartColumns& values);
   const ChartColumns& values() const { return values_; }
+  // Column 1..10 framed, as the one a draw fell on; 0 for none.
+  void set_marked(int column);
+  int marked() const { return marked_; }
   // Column k's bar as drawn, in twips, cut at the box; empty for a value of
   // 0 or less.
   QRect bar_rect(int column) const;
@@ -41,7 +45,19 @@ class ChartBarBox : public QWidget {
  private:
   QColor colour_;
   ChartColumns values_;
+  int marked_ = 0;
 };
+
+// The marks under the ten columns of a bar box whose left edge is at
+// `box_left` (twips, in `parent`): "End", the eight mood faces, the crossed
+// lips of the speaking chance.
+void add_column_marks(QWidget* parent, int box_left, int top);
+// The ten value labels under such a box, named `name`_value_1.._10; each is
+// read out as the chart's `title` and what its column stands for.
+std::array<QLabel*, 10> add_value_labels(QWidget* parent, int box_left, int top, const QString& name,
+                                         const QString& title);
+// Column 1..10's value in its label, and read out with what it is the value of.
+void show_chart_value(QLabel* label, const QString& title, int column, qint32 value);
 
 class MoodChartWindow : public ChildWindow {
   Q_OBJECT
@@ -57,7 +73,6 @@ class MoodChartWindow : public ChildWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void build();
@@ -73,6 +88,7 @@ class MoodChartWindow : public ChildWindow {
   QTimer* timer_ = nullptr;
   ChartBarBox* boxes_[3] = {};
   QLabel* value_labels_[3][10] = {};
+  QString titles_[3];
 };
 
 }  // namespace talven

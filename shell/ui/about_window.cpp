@@ -42,7 +42,7 @@ void fit_one_line(QLabel* label) {
 
 }  // namespace
 
-AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(parent) {
+AboutWindow::AboutWindow(const QString& root, const QString& bundle, QWidget* parent) : ChildWindow(parent) {
   look::register_pictures();
   name_control(this, QStringLiteral("Form2"), QStringLiteral("О программе"));
   setWindowTitle(QStringLiteral("О программе"));
@@ -65,6 +65,7 @@ AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(par
     const char* name;
     QRect place;
     QString text;
+    QString lead;  // what a bare path is, for assistive technology
     QFont font;
     QColor colour;
     Qt::Alignment align;
@@ -72,28 +73,30 @@ AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(par
   };
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
+  // The designer's red on the yellow ground reads too faintly; a darker red keeps the look.
+  const QColor red(192, 0, 0);
   const Text texts[] = {
-      {"Label1", twips_rect(2880, 240, 2655, 255), QStringLiteral("TALVEN"), typeface(Face::Sans, 8.25, true),
-       QColor(0, 0, 255), left, true},
-      {"Label2", twips_rect(2880, 480, 2415, 255), QStringLiteral("искусственный собеседник."),
+      {"Label1", twips_rect(2880, 240, 2655, 255), QStringLiteral("TALVEN"), QString(),
+       typeface(Face::Sans, 8.25, true), QColor(0, 0, 255), left, true},
+      {"Label2", twips_rect(2880, 480, 2415, 255), QStringLiteral("искусственный собеседник."), QString(),
        typeface(Face::Gothic, 8.25), QColor(0, 0, 192), left, true},
       {"Label3", twips_rect(2880, 960, 2655, 495), QStringLiteral("Программа на C++ и Qt 6\n(Версия от 12.04.2003г.)"),
-       typeface(Face::Sans, 8.25), Qt::black, left, false},
-      {"Label4", twips_rect(2880, 1560, 2655, 495),
-       QStringLiteral("Файлы программы: в её исходном дереве, а после установки в папке"), typeface(Face::Sans, 8.25),
-       Qt::black, left, false},
-      {"Label5", twips_rect(3120, 1920, 2175, 375), QStringLiteral("/usr/share/talven3"), typeface(Face::Sans, 12),
-       QColor(255, 0, 0), centre, true},
-      {"Label7", twips_rect(2880, 2400, 2535, 255), QStringLiteral("Собеседник живёт в папке:"),
+       QString(), typeface(Face::Sans, 8.25), Qt::black, left, false},
+      {"Label4", twips_rect(2880, 1560, 2655, 495), QStringLiteral("Собеседник, поставленный с программой, в папке:"),
+       QString(), typeface(Face::Sans, 8.25), Qt::black, left, false},
+      {"Label5", twips_rect(3120, 1920, 2175, 375),
+       bundle.isEmpty() ? QStringLiteral("не найден") : readable_path(bundle),
+       QStringLiteral("Папка собеседника, поставленного с программой: "), typeface(Face::Sans, 12), red, centre, true},
+      {"Label7", twips_rect(2880, 2400, 2535, 255), QStringLiteral("Собеседник живёт в папке:"), QString(),
        typeface(Face::Sans, 8.25), Qt::black, left, true},
-      {"Label8", twips_rect(2880, 2640, 2655, 375), readable_path(root), typeface(Face::Sans, 12), QColor(255, 0, 0),
-       centre, true},
-      {"Label6", twips_rect(120, 3120, 5415, 495), QStringLiteral("БЕСЕДУЙТЕ НА ЗДОРОВЬЕ! УРА!"),
+      {"Label8", twips_rect(2880, 2640, 2655, 375), readable_path(root), QStringLiteral("Папка собеседника: "),
+       typeface(Face::Sans, 12), red, centre, true},
+      {"Label6", twips_rect(120, 3120, 5415, 495), QStringLiteral("БЕСЕДУЙТЕ НА ЗДОРОВЬЕ! УРА!"), QString(),
        typeface(Face::Serif, 15.75, true), Qt::black, centre, true},
   };
   for (const Text& t : texts) {
     auto* label = new QLabel(t.text, frame1);
-    name_control(label, QString::fromLatin1(t.name), t.text);
+    name_control(label, QString::fromLatin1(t.name), t.lead + t.text);
     label->setGeometry(t.place);
     label->setFont(t.font);
     label->setAlignment(t.align);
@@ -102,7 +105,7 @@ AboutWindow::AboutWindow(const QString& root, QWidget* parent) : ChildWindow(par
     set_colour(label, QPalette::WindowText, t.colour);
     if (t.one_line) fit_one_line(label);
   }
-  use_classic_style(this);
+  finish_window(this);
 }
 
 }  // namespace talven

@@ -72,7 +72,7 @@ CardWindow::CardWindow(const QString& root, Problems* problems, QWidget* parent)
   // Clicks on the frame, the face and the texts reach the window and close
   // it; only the count keeps its clicks to itself.
   base_size_->installEventFilter(this);
-  use_classic_style(this);
+  finish_window(this);
 
   FillCard();
 }

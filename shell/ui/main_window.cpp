@@ -3,25 +3,23 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "common/mood.h"
 #include "common/paths.h"
+#include "common/persona_location.h"
 #include "common/ui/look.h"
 #include "common/ui/pictures.h"
 #include "emotion/ui/mood_chart_window.h"
 #include "engine/take_turn.h"
-#include "initiative/remarks.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/card_window.h"
+#include "shell/ui/missed_window.h"
 #include "shell/ui/name_prompt.h"
+#include "shell/ui/why_window.h"
 #include "training/ui/training_window.h"
 
 namespace talven {
@@ -42,20 +40,6 @@ const QColor kFormColour(192, 192, 255);
 // far more than fits. The log and the hand-over file keep it whole.
 constexpr qsizetype kShownCharacters = 4000;
 QString shown_part(const QString& text) { return text.size() > kShownCharacters ? text.left(kShownCharacters) : text; }
-
-bool is_menu_key(const QKeyEvent* key) {
-  if (key->modifiers() != Qt::ControlModifier) return false;
-  switch (key->key()) {
-    case Qt::Key_N:
-    case Qt::Key_R:
-    case Qt::Key_Y:
-    case Qt::Key_Q:
-    case Qt::Key_A:
-    case Qt::Key_B:
-    case Qt::Key_H: return true;
-    default: return false;
-  }
-}
 
 QLabel* image(QWidget* parent, const QString& name, const QString& accessible, const QRect& place, bool framed) {
   auto* label = new QLabel(parent);
@@ -82,57 +66,13 @@ void set_width(QWidget* widget, int twips) { widget->resize(px(twips), widget->h
 
 }  // namespace
 
-bool EntryBox::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && is_menu_key(static_cast<QKeyEvent*>(event))) {
-    event->ignore();
-    return true;
-  }
-  return QLineEdit::event(event);
-}
-
-void EntryBox::keyPressEvent(QKeyEvent* event) {
-  int code = 0;
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter)
-    code = kEnterKey;
-  else if (!event->text().isEmpty())
-    code = event->text().at(0).unicode();
-  if (code > 0) emit typed(code);
-  if (enter) return;
-  QLineEdit::keyPressEvent(event);
-}
-
-void TranscriptBox::mousePressEvent(QMouseEvent* event) {
-  QLineEdit::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton) emit clicked();
-}
-
-void TranscriptBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-    emit clicked();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-void Backdrop::set_picture(const QPixmap& picture) {
-  picture_ = picture;
-  update();
-}
-
-void Backdrop::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), kFormColour);
-  if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
-}
-
 MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, bool live_timers, QWidget* parent)
     : QMainWindow(parent),
       root_(root),
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &bases_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &bases_, &clock_, &last_line_},
       shell_(ctx_) {
   look::register_pictures();
   build();
@@ -156,7 +96,7 @@ void MainWindow::build() {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(typeface(Face::Sans, 8.25));
 
-  backdrop_ = new Backdrop(this);
+  backdrop_ = new Backdrop(kFormColour, this);
   name_control(backdrop_, QStringLiteral("client"), QStringLiteral("Фон окна беседы"));
   backdrop_->setFixedSize(px(kClientWidth), px(kClientHeight));
   setCentralWidget(backdrop_);
@@ -190,10 +130,11 @@ void MainWindow::build() {
                           QColor(64, 64, 64));
 
   for (int i = 0; i < 8; ++i) {
-    auto* box = new TranscriptBox(c);
-    name_control(box, QStringLiteral("Text%1").arg(i + 2), QStringLiteral("Строка разговора %1").arg(i + 1));
+    const QString name = QStringLiteral("Строка разговора %1").arg(i + 1);
+    auto* box = new TranscriptBox(name, c);
+    name_control(box, QStringLiteral("Text%1").arg(i + 2), name);
     box->setGeometry(twips_rect(120, 240 + 240 * i, kNarrowText, 285));
-    box->setReadOnly(true);
+    // Tab reaches it, with its mark; a click only teaches, the typing stays in the entry box.
     box->setFocusPolicy(Qt::TabFocus);
     set_colour(box, QPalette::Base, QColor(192, 192, 192));
     connect(box, &TranscriptBox::clicked, this, [this, i] { TranscriptClicked(i + 1); });
@@ -206,6 +147,8 @@ void MainWindow::build() {
   text10_->setReadOnly(true);
   text10_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text10_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text10_->setFocusPolicy(Qt::TabFocus);
+  text10_->setTabChangesFocus(true);
   set_colour(text10_, QPalette::Base, QColor(224, 224, 224));
 
   for (int mood = 1; mood <= kMoodCount; ++mood) {
@@ -238,53 +181,16 @@ void MainWindow::build() {
 
   build_menus();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  use_classic_style(this);
+  finish_window(this);
 
-  setTabOrder(text1_, smileys_[0]);
+  // Where the eye goes: the transcript from the top, the speech, the smileys, the entry box.
+  QList<QWidget*> order(transcript_.begin(), transcript_.end());
+  order << text10_;
+  for (QToolButton* b : smileys_) order << b;
+  order << text1_;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   text1_->setFocus();
   draw();
-}
-
-QAction* MainWindow::add_item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                              void (MainWindow::*handler)()) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, handler);
-  return action;
-}
-
-void MainWindow::build_menus() {
-  QMenuBar* bar = menuBar();
-  name_control(bar, QStringLiteral("menu"), QStringLiteral("Меню"));
-
-  QMenu* file = bar->addMenu(QStringLiteral("ФАЙЛ"));
-  name_control(file, QStringLiteral("name"), QStringLiteral("ФАЙЛ"));
-  add_item(file, QStringLiteral("new"), QStringLiteral("Новый диалог"), QKeySequence(Qt::CTRL | Qt::Key_N),
-           &MainWindow::NewDialogue);
-  add_item(file, QStringLiteral("still"), QStringLiteral("Режим диалога"), QKeySequence(Qt::CTRL | Qt::Key_R),
-           &MainWindow::ToggleDisplayMode);
-  add_item(file, QStringLiteral("firstname"), QStringLiteral("Имя"), QKeySequence(Qt::CTRL | Qt::Key_Y),
-           &MainWindow::OpenNamePrompt);
-  understand_typos_ =
-      add_item(file, QStringLiteral("typos"), QStringLiteral("Понимать опечатки"), {}, &MainWindow::ToggleTypos);
-  understand_typos_->setCheckable(true);
-  understand_typos_->setChecked(shell_.understands_typos());
-  add_item(file, QStringLiteral("exit"), QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-           &MainWindow::Exit);
-
-  QMenu* persona = bar->addMenu(QStringLiteral("ЛИЧНОСТЬ"));
-  name_control(persona, QStringLiteral("character_general"), QStringLiteral("ЛИЧНОСТЬ"));
-  add_item(persona, QStringLiteral("character_see"), QStringLiteral("Просмотреть характер TALVEN"),
-           QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::OpenCard);
-  add_item(persona, QStringLiteral("character_hist"), QStringLiteral("Просмотреть влияние взаимоотношений"),
-           QKeySequence(Qt::CTRL | Qt::Key_B), &MainWindow::OpenMoodChart);
-
-  QMenu* help = bar->addMenu(QStringLiteral("ПОМОЩЬ"));
-  name_control(help, QStringLiteral("hren"), QStringLiteral("ПОМОЩЬ"));
-  add_item(help, QStringLiteral("help"), QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_H),
-           &MainWindow::OpenAbout);
 }
 
 void MainWindow::tick(TimerId id) {
@@ -301,11 +207,11 @@ void MainWindow::tick(TimerId id) {
       show_new_problems();
       break;
     case TimerId::Timer3:
-      OpeningRemark(ctx_);
+      shell_.OpeningTimer();
       draw();
       break;
     case TimerId::Timer5:
-      IdleRemark(ctx_);
+      shell_.SilenceTimer();
       draw();
       break;
     case TimerId::Timer6:
@@ -325,24 +231,35 @@ void MainWindow::report_problems(const QStringList& messages) {
 void MainWindow::EntryKey(int code) {
   if (!taking_input()) return;
   sync_entry();
-  if (code != kEnterKey) {
-    OnEntryKey(ctx_, code);
-    draw(false);
-    return;
-  }
-  turn_wait_->then([this, code] {
-    OnEntryKey(ctx_, code);
-    draw(true);
-  });
+  auto key = [this, code] {
+    if (!shell_.EntryKey(code)) {
+      // Enter meant for the notice closes it once the notice has the focus again.
+      if (code == kEnterKey) notice()->take_focus();
+      return;
+    }
+    draw(code == kEnterKey);
+  };
+  // A turn on a phrase base that changed waits for it without freezing the window.
+  if (code == kEnterKey && !shell_.persona_waits())
+    turn_wait_->then(key);
+  else
+    key();
 }
 
 void MainWindow::Smiley(int mood) {
   if (!taking_input()) return;
   sync_entry();
-  turn_wait_->then([this, mood] {
-    OnSmiley(ctx_, mood);
+  auto smiley = [this, mood] {
+    if (!shell_.Smiley(mood)) {
+      notice()->take_focus();
+      return;
+    }
     draw();
-  });
+  };
+  if (!shell_.persona_waits())
+    turn_wait_->then(smiley);
+  else
+    smiley();
 }
 
 void MainWindow::TranscriptClicked(int line) {
@@ -353,7 +270,39 @@ void MainWindow::TranscriptClicked(int line) {
     return;
   }
   draw(false);
-  show_child(new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this));
+  open_training();
+}
+
+void MainWindow::open_training() {
+  auto* training = new TrainingWindow(TrainingWindow::Mode::InTalven3, root_, this);
+  training->set_lesson_undo(&shell_.lessons());
+  training->set_problems(&problems_);
+  show_child(training);
+}
+
+void MainWindow::TeachFromChild(const QString& code, const QString& text) {
+  if (child_) child_->close();
+  if (!taking_input()) return;
+  sync_entry();
+  const bool handed = shell_.TeachText(code, text);
+  draw(false);
+  if (handed) open_training();
+}
+
+void MainWindow::OpenMissed() {
+  if (!taking_input()) return;
+  begin_child();
+  auto* missed = new MissedWindow(root_, shell_.lessons(), &problems_, this);
+  connect(missed, &MissedWindow::teach, this, &MainWindow::TeachFromChild);
+  show_child(missed);
+}
+
+void MainWindow::OpenWhy() {
+  if (!taking_input()) return;
+  begin_child();
+  auto* why = new WhyWindow(last_line_, this);
+  connect(why, &WhyWindow::teach, this, &MainWindow::TeachFromChild);
+  show_child(why);
 }
 
 void MainWindow::NewDialogue() {
@@ -416,7 +365,7 @@ void MainWindow::OpenMoodChart() {
 void MainWindow::OpenAbout() {
   if (!taking_input()) return;
   begin_child();
-  show_child(new AboutWindow(root_, this));
+  show_child(new AboutWindow(root_, bundled_persona(), this));
 }
 
 void MainWindow::child_closed() {
@@ -470,15 +419,9 @@ void MainWindow::draw_picture(QLabel* label, const QString& name, QString& drawn
 
 void MainWindow::draw(bool reload_pictures) {
   const ScreenModel& s = screen_;
-  for (int i = 1; i <= 8; ++i) {
-    TranscriptBox* box = transcript_[i - 1];
-    const QString line = shown_part(s.transcript_boxes[i]);
-    if (box->text() != line) {
-      box->setText(line);
-      box->setCursorPosition(0);
-    }
-  }
-  const QString speech = shown_part(s.text10);
+  const ShownDialogue shown = shell_.Shown();
+  for (int i = 1; i <= 8; ++i) transcript_[i - 1]->show_line(shown_part(shown.transcript[i]));
+  const QString speech = shown_part(shown.speech);
   if (text10_->toPlainText() != speech) text10_->setPlainText(speech);
   text10_->setVisible(s.text10_visible);
   draw_picture(image2_, s.image2_picture, drawn_image2_, reload_pictures);
@@ -514,24 +457,26 @@ void MainWindow::apply_layout() {
 
 void MainWindow::draw_pulse() { fill(picture1_, rgb(shell_.pulse_colour())); }
 
-QMessageBox* MainWindow::notice() {
+NoticeBox* MainWindow::notice() {
   if (!notice_) {
-    notice_ = new QMessageBox(QMessageBox::Information, QStringLiteral("TALVEN3"), QString(), QMessageBox::Ok, this);
-    name_control(notice_, QStringLiteral("notice"), QStringLiteral("Сообщения о файлах"));
-    notice_->setWindowModality(Qt::NonModal);
-    notice_->setAttribute(Qt::WA_ShowWithoutActivating);
+    notice_ =
+        new NoticeBox(QStringLiteral("TALVEN3"), QStringLiteral("notice"), QStringLiteral("Сообщения о файлах"), this);
+    connect(notice_, &QMessageBox::finished, this, &MainWindow::notice_closed);
   }
   return notice_;
 }
 
 void MainWindow::show_new_problems() {
   if (!problems_.has_new()) return;
-  const QString fresh = problems_.take_new().join(QLatin1Char('\n'));
-  QMessageBox* box = notice();
-  const QString old = box->isVisible() ? box->text() : QString();
-  box->setText(old.isEmpty() ? fresh : old + QLatin1Char('\n') + fresh);
-  box->setEnabled(true);
-  box->show();
+  shell_.set_message_open(true);
+  notice()->add(problems_.take_new());
+}
+
+void MainWindow::notice_closed() {
+  shell_.set_message_open(false);
+  if (isHidden() || child_) return;
+  activateWindow();
+  text1_->setFocus();
 }
 
 }  // namespace talven

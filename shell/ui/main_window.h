@@ -1,12 +1,16 @@
 #pragma once
 // form1, talven3's main window.
 //   MainWindow owns DialogueState + ScreenModel + QtTimers + Random + Clock + Problems; a Context binds them.
-//   Each event becomes one call: OnEntryKey / OnSmiley (engine), OpeningRemark / IdleRemark (initiative),
-//   DialogueShell (start-up, modes, typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer).
-//   The turns keep the bases in memory per version (PersonaBases) and say how they answered (AnswerTrace).
-//   After the call draw() copies the ScreenModel and the shell's Layout into the widgets.
-//   Child windows (Form2..Form5, Obuchenie) open once the window is disabled; closing one enables it again.
-#include <QLineEdit>
+//   Each event becomes one call on the DialogueShell: keys, smileys and the remark timers (which go on to
+//   OnEntryKey / OnSmiley in the engine and OpeningRemark / IdleRemark in initiative), start-up, modes,
+//   typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer.
+//   The turns keep the bases in memory per version (PersonaBases) and say how they answered (AnswerTrace);
+//   a turn on a large phrase base that changed waits for it in the background (TurnWait).
+//   After the call draw() copies the shell's Shown texts, the ScreenModel and the Layout into the widgets.
+//   Child windows (Form2..Form5, Obuchenie, what it missed, why it answered so) open once the window is
+//   disabled; closing one enables it again.
+//   The notice about files takes the focus; while it is open the persona waits (DialogueShell).
+//   The controls of their own kind are in main_widgets, the menus in main_menus.cpp.
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -18,64 +22,23 @@
 #include "common/dialogue_state.h"
 #include "common/problems.h"
 #include "common/random.h"
+#include "common/ui/notice_box.h"
 #include "engine/answer_trace.h"
 #include "engine/context.h"
 #include "engine/persona_bases.h"
 #include "engine/screen_model.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
+#include "shell/ui/main_widgets.h"
 #include "shell/ui/turn_wait.h"
 
 class QAction;
 class QFrame;
 class QLabel;
-class QMessageBox;
 class QPlainTextEdit;
 class QToolButton;
 
 namespace talven {
-
-// Text1: reports every typed key's character code before the box takes it;
-// the menu's Ctrl shortcuts win over the box's own.
-class EntryBox : public QLineEdit {
-  Q_OBJECT
- public:
-  using QLineEdit::QLineEdit;
- signals:
-  void typed(int code);
-
- protected:
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-};
-
-// Text2..Text9: read-only; a click (or Enter, Space) teaches the line.
-class TranscriptBox : public QLineEdit {
-  Q_OBJECT
- public:
-  using QLineEdit::QLineEdit;
- signals:
-  void clicked();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-};
-
-// The client area: light blue under the background picture.
-class Backdrop : public QWidget {
-  Q_OBJECT
- public:
-  using QWidget::QWidget;
-  void set_picture(const QPixmap& picture);
-  const QPixmap& picture() const { return picture_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QPixmap picture_;
-};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -99,13 +62,15 @@ class MainWindow : public QMainWindow {
   Problems& problems() { return problems_; }
   // How the persona found what it said last.
   const AnswerTrace& trace() const { return trace_; }
+  // The same for its last line: a remark that showed nothing leaves it.
+  const AnswerTrace& last_line() const { return last_line_; }
   // A turn after the phrase base changed waits for it without freezing.
   TurnWait& turn_wait() { return *turn_wait_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
-  // The non-blocking box that shows the messages about files.
-  // The box that shows the file messages; made when first needed, which keeps it off the start-up path.
-  QMessageBox* notice();
+  // The box that shows the file messages; made when first needed, which keeps
+  // it off the start-up path. While it is open the persona waits.
+  NoticeBox* notice();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -128,6 +93,11 @@ class MainWindow : public QMainWindow {
   void OpenCard();
   void OpenMoodChart();
   void OpenAbout();
+  void OpenMissed();
+  void OpenWhy();
+  // "Научить" in a child window: that window closes and the training window opens on the line.
+  void TeachFromChild(const QString& code, const QString& text);
+  void open_training();
   void Exit();
 
   bool taking_input() const { return screen_.window_enabled; }
@@ -148,6 +118,7 @@ class MainWindow : public QMainWindow {
   void apply_layout();
   void draw_pulse();
   void show_new_problems();
+  void notice_closed();
 
   const QString root_;
   SystemRandom system_random_;
@@ -159,6 +130,7 @@ class MainWindow : public QMainWindow {
   ScreenModel screen_;
   QtTimers* timers_ = nullptr;
   AnswerTrace trace_;
+  AnswerTrace last_line_;
   PersonaBases bases_;
   Context ctx_;
   DialogueShell shell_;
@@ -178,7 +150,7 @@ class MainWindow : public QMainWindow {
   QFrame* picture1_ = nullptr;
   QFrame* picture7_ = nullptr;
   QAction* understand_typos_ = nullptr;
-  QMessageBox* notice_ = nullptr;
+  NoticeBox* notice_ = nullptr;
   QPointer<QWidget> child_;
   bool placed_ = false;
 

@@ -32,13 +32,15 @@ NamePrompt::NamePrompt(const QString& root, Problems* problems, QWidget* parent)
   name_box_ = new QLineEdit(this);
   name_control(name_box_, QStringLiteral("Text1"), QStringLiteral("Твоё имя"));
   name_box_->setGeometry(twips_rect(120, 480, 3735, 375));
+  // Enter saves as "Ввод" does; Escape reaches the window and closes it without saving.
+  connect(name_box_, &QLineEdit::returnPressed, this, &NamePrompt::Save);
 
   save_button_ = new QPushButton(QStringLiteral("Ввод"), this);
   name_control(save_button_, QStringLiteral("Command1"), QStringLiteral("Ввод"));
   save_button_->setGeometry(twips_rect(3960, 480, 615, 375));
   save_button_->setAutoDefault(false);
   connect(save_button_, &QPushButton::clicked, this, &NamePrompt::Save);
-  use_classic_style(this);
+  finish_window(this);
 }
 
 // The settings are read as the prompt opens, before it can take a click, so

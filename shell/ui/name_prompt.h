@@ -1,6 +1,7 @@
 #pragma once
 // Form5, the name prompt: shows the saved name and saves the edited one,
-// trimmed of blanks, with the display mode the settings file held when it opened.
+// trimmed of blanks, with the display mode the settings file held when it
+// opened. Enter saves as "Ввод" does; Escape closes it without saving.
 #include <QString>
 #include <QWidget>
 

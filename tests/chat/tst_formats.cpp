@@ -10,6 +10,7 @@
 #include "chat/chat_options.h"
 #include "chat/chat_output.h"
 #include "chat/check_file.h"
+#include "engine/explain_answer.h"
 
 using namespace talven;
 
@@ -297,8 +298,10 @@ class ChatFormatsTest : public QObject {
     Reaction taught = said(QStringLiteral("Привет, Маша!"), 2);
     taught.how.source = AnswerAccount::Source::Taught;
     taught.how.phrases = {QStringLiteral("привет")};
+    taught.how.text = QStringLiteral("выученная фраза «привет» (точно та же фраза)");
     Reaction stock = said(QStringLiteral("Вот как."), 1);
     stock.how.source = AnswerAccount::Source::Stock;
+    stock.how.text = QStringLiteral("ни одна выученная фраза не подошла: запасной ответ из Person/base6.tv3, строка 1");
     Reaction face;
     face.face_only = true;
     face.mood = 6;
@@ -309,25 +312,26 @@ class ChatFormatsTest : public QObject {
     QTest::newRow("text") << "< Привет, Маша!" << taught << "";
     QTest::newRow("text differs")
         << "< Привет!" << taught
-        << "строка 1: ожидалось «Привет!», ответ «Привет, Маша!» (радость; выученная фраза «привет»)";
+        << "строка 1: ожидалось «Привет!», ответ «Привет, Маша!» (радость; выученная фраза «привет» (точно та же "
+           "фраза))";
     QTest::newRow("pattern") << "< /маша/i" << taught << "";
     QTest::newRow("pattern on a face") << "< /.*/" << face
                                        << "строка 1: ожидалось /.*/, ответ только лицо (неожиданность)";
     QTest::newRow("taught") << "<taught" << taught << "";
     QTest::newRow("taught, got stock")
         << "<taught" << stock
-        << "строка 1: ожидалось выученный ответ, ответ «Вот как.» (нормально; запасной ответ из "
-           "Person/base6.tv3)";
+        << "строка 1: ожидалось выученный ответ, ответ «Вот как.» (нормально; ни одна выученная фраза не "
+           "подошла: запасной ответ из Person/base6.tv3, строка 1)";
     QTest::newRow("stock") << "<stock" << stock << "";
     QTest::newRow("face") << "<face" << face << "";
     QTest::newRow("none") << "<none" << listens << "";
     QTest::newRow("none, got words") << "<none" << stock
-                                     << "строка 1: ожидалось нет ответа, ответ «Вот как.» (нормально; запасной "
-                                        "ответ из Person/base6.tv3)";
+                                     << "строка 1: ожидалось нет ответа, ответ «Вот как.» (нормально; ни одна "
+                                        "выученная фраза не подошла: запасной ответ из Person/base6.tv3, строка 1)";
     QTest::newRow("end") << "<end" << farewell << "";
     QTest::newRow("end, talk goes on") << "<end" << taught
                                        << "строка 1: ожидалось конец разговора, ответ «Привет, Маша!» "
-                                          "(радость; выученная фраза «привет»)";
+                                          "(радость; выученная фраза «привет» (точно та же фраза))";
     QTest::newRow("mood") << "<mood 6" << face << "";
     QTest::newRow("mood of a farewell") << "<mood 0" << farewell << "";
     QTest::newRow("mood when listening") << "<mood 1" << listens
@@ -342,7 +346,12 @@ class ChatFormatsTest : public QObject {
     QStringList errors;
     const CheckScript script = parse_check(expected, &errors);
     QCOMPARE(errors, QStringList());
-    if (!reaction.answered) reaction.how.source = AnswerAccount::Source::Listened;
+    if (!reaction.answered) {
+      reaction.how.source = AnswerAccount::Source::Listened;
+      AnswerTrace listened;
+      listened.kind = TraceKind::OpeningExchange;
+      reaction.how.text = explanation_line(listened);
+    }
     QCOMPARE(check_difference(script.steps.first().expected.first(), reaction), difference);
   }
 };

@@ -1,7 +1,8 @@
 // talven-chat writes exactly what talven3 writes: the real main window and the
 // chat's driver (and the program itself, through a pipe) take the same lines
 // with the same draws, and their log, history and settings files are
-// compared byte for byte, along with the number of draws made.
+// compared byte for byte, along with the number of draws made; so is the list
+// of what the persona missed.
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include "chat/chat_driver.h"
 #include "chat/chat_options.h"
 #include "chat_fixture.h"
+#include "engine/missed_lines.h"
 #include "shell/qt_timers.h"
 #include "shell/ui/main_window.h"
 #include "support/typing.h"
@@ -58,6 +60,7 @@ const QList<Step> kConversation = {
     tick(TimerId::Timer1),
     typed(QStringLiteral("мне грустно 😢")),
     pasted(QStringLiteral("расскажи анекдот")),
+    pasted(QStringLiteral("кракозябра шмяк")),  // nothing taught: on the list of what it missed
     tick(TimerId::Timer5),
     typed(QStringLiteral("что ты умеешь?")),
     pasted(QStringLiteral("ха-ха")),
@@ -72,8 +75,16 @@ struct Outcome {
 
 QMap<QString, QByteArray> conversation_files(const TempPersona& persona) {
   QMap<QString, QByteArray> files;
-  for (const QString& file : kConversationFiles) files.insert(file, persona.bytes(file));
+  for (const QString& file : kConversationFiles + QStringList{paths::kMissed}) files.insert(file, persona.bytes(file));
   return files;
+}
+
+// What the list says but when: the program's clock keeps the minutes of the real one.
+QStringList missed_counts(const QString& root) {
+  QStringList out;
+  for (const MissedLine& m : read_missed_lines(root, nullptr))
+    out << QStringLiteral("%1 %2 %3").arg(QString::number(m.count), QString::number(m.mood), m.text);
+  return out;
 }
 
 void fresh_bundled(TempPersona& persona) {
@@ -81,8 +92,9 @@ void fresh_bundled(TempPersona& persona) {
   persona.write_lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
 }
 
-Outcome through_the_window(quint32 seed, const QList<Step>& steps) {
-  TempPersona persona;
+Outcome through_the_window(quint32 seed, const QList<Step>& steps, TempPersona* kept = nullptr) {
+  TempPersona own;
+  TempPersona& persona = kept ? *kept : own;
   fresh_bundled(persona);
   CountingRandom random(seed);
   FixedClock clock(kChatNow);
@@ -93,6 +105,8 @@ Outcome through_the_window(quint32 seed, const QList<Step>& steps) {
     auto* entry = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     for (const Step& step : steps) {
       if (!window.screen().text1_enabled) break;
+      // The window's persona waits while its notice is open; the person reads it and closes it.
+      if (window.notice()->isVisible()) QTest::keyClick(window.notice(), Qt::Key_Escape);
       ++outcome.steps;
       if (step.kind == Step::Tick) {
         window.tick(step.timer);
@@ -142,6 +156,7 @@ void compare(const Outcome& chat, const Outcome& window) {
     QVERIFY2(!window.files.value(file).isEmpty(), qPrintable(file));
     QVERIFY2(chat.files.value(file) == window.files.value(file), qPrintable(file + " differs"));
   }
+  QVERIFY2(chat.files.value(paths::kMissed) == window.files.value(paths::kMissed), "the list of misses differs");
 }
 
 }  // namespace
@@ -168,7 +183,8 @@ class ChatLikeWindowTest : public QObject {
       steps << pasted(step.line);
       input += step.line.toUtf8() + '\n';
     }
-    const Outcome window = through_the_window(5, steps);
+    TempPersona window_persona;
+    const Outcome window = through_the_window(5, steps, &window_persona);
 
     TempPersona persona;
     fresh_bundled(persona);
@@ -185,6 +201,8 @@ class ChatLikeWindowTest : public QObject {
     QVERIFY2(!errors.contains("Фраза не принята"), errors.constData());
     for (const QString& file : kConversationFiles)
       QVERIFY2(persona.bytes(file) == window.files.value(file), qPrintable(file + " differs"));
+    QCOMPARE(missed_counts(persona.root()), missed_counts(window_persona.root()));
+    QVERIFY(!missed_counts(persona.root()).isEmpty());
   }
 };
 

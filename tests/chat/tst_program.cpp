@@ -79,15 +79,17 @@ class ChatProgramTest : public QObject {
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out.size(), 12);
     verify_matches(r.out[0], "^TALVEN \\(.+\\): Привет! Я TALVEN\\.$");
-    QCOMPARE(r.out[1], "  [откуда: приветствие из Person/base2.tv3]");
+    QCOMPARE(r.out[1], "  [откуда: приветствие из Person/base2.tv3, строка 1]");
     QCOMPARE(r.out[2], "TALVEN: *слушает*");
     verify_matches(r.out[4], "^TALVEN \\(радость\\): (Привет, Маша!|Здравствуй!)$");
-    QCOMPARE(r.out[5], "  [откуда: выученная фраза «привет»]");
+    QCOMPARE(r.out[5], "  [откуда: выученная фраза «привет» (та же фраза без учёта больших и маленьких букв)]");
     verify_matches(r.out[6], "^TALVEN \\(.+\\): Вот как\\d\\.$");
-    QCOMPARE(r.out[7], "  [откуда: запасной ответ из Person/base6.tv3]");
+    verify_matches(
+        r.out[7],
+        "^  \\[откуда: ни одна выученная фраза не подошла: запасной ответ из Person/base6.tv3, строка \\d\\]$");
     QCOMPARE(r.out[8], "TALVEN (радость): Хорошо!");
     QCOMPARE(r.out[10], "TALVEN (прощание): До встречи! *уходит*");
-    QCOMPARE(r.out[11], "  [откуда: выученная фраза «пока», ответ-прощание]");
+    QCOMPARE(r.out[11], "  [откуда: выученная фраза «пока» (точно та же фраза), ответ-прощание]");
     QVERIFY2(r.err.contains("talven-chat: Фраза не принята: Символ «|»"), qPrintable(r.err));
     // The refused line and the one after the farewell were never said.
     const QStringList log = persona.lines(paths::kDialogueLog);
@@ -211,8 +213,12 @@ class ChatProgramTest : public QObject {
     const Run failed = run(dir.path(), {"--check", bad, "--persona", persona.root()}, {});
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.out.size(), 4);
-    QCOMPARE(failed.out[0], "строка 2: ожидалось «Отлично!», ответ «Хорошо!» (радость; выученная фраза «как дела?»)");
-    verify_matches(failed.out[1], "^строка 4: ожидалось выученный ответ, ответ «Вот как\\d\\.» \\(.+; запасной ответ");
+    QCOMPARE(
+        failed.out[0],
+        "строка 2: ожидалось «Отлично!», ответ «Хорошо!» (радость; выученная фраза «как дела?» (точно та же фраза))");
+    verify_matches(failed.out[1],
+                   "^строка 4: ожидалось выученный ответ, ответ «Вот как\\d\\.» \\(.+; ни одна выученная фраза не "
+                   "подошла: запасной ответ");
     QCOMPARE(failed.out[2], "строка 7: реплика не принята (TALVEN уже закончил разговор.)");
     QCOMPARE(failed.out[3], bad + ": расхождений: 3 (реплик: 4, ожиданий: 3).");
 

@@ -116,7 +116,8 @@ void ChartValuesTest::speaking_chance_data() {
   QTest::newRow("sides equal") << QList<double>{0, 10, 10, 0, 10, 0, 0, 10, 10} << 40;
   QTest::newRow("no anger, no sadness") << QList<double>{50, 10, 10, 0, 0, 0, 0, 10, 0} << 80;
   QTest::newRow("only anger") << QList<double>{0, 0, 0, 0, 30, 0, 0, 0, 0} << 0;
-  QTest::newRow("divisor 0") << QList<double>{40, 0, 0, 30, 0, 30, 0, 0, 0} << 0;
+  // As the turn has it: the talk chance itself.
+  QTest::newRow("divisor 0") << QList<double>{40, 0, 0, 30, 0, 30, 0, 0, 0} << 40;
 }
 
 void ChartValuesTest::speaking_chance() {
@@ -132,7 +133,7 @@ void ChartValuesTest::zero_sums_give_zero_columns() {
   const ChartValues v = ComputeCharts(persona_of(0, QStringLiteral("01.06.26")),
                                       history_of({0, 4, 0, 0, 0, 0, 0, 4}, {}), QStringLiteral("21.12.26"), 15, phases);
   QCOMPARE(list(v.chart1), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 50}));
-  QCOMPARE(list(v.chart2), QList<int>(10, 0));
+  QCOMPARE(list(v.chart2), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 50}));
   // The history alone still makes chart 3: moods 2 and 8 with 50 each.
   QCOMPARE(list(v.chart3), (QList<int>{0, 0, 50, 0, 0, 0, 0, 0, 50, 50}));
 }

@@ -52,7 +52,8 @@ inline qsizetype literal_text_pass(const LiteralPass& pass, const DialogueState&
     QString p = pass.cut ? literal_cut(rec.phrase) : rec.phrase;
     if (pass.lowered) p = lower_text(p);
     if (p.isEmpty() || e.isEmpty()) continue;
-    const double le = e.size(), lp = p.size();
+    // Lengths in characters: an emoji is one.
+    const double le = char_count(e), lp = char_count(p);
     const double coverage = pass.phrase_in_entry ? 100.0 * (lp / le) : 100.0 * (le / lp);
     if (coverage < st.match_threshold) continue;
     if (!(pass.phrase_in_entry ? e.contains(p) : p.contains(e))) continue;
@@ -146,7 +147,7 @@ inline int literal_search(DialogueState& st, const QString& entry_box, const std
       e.chop(3);
     else if (e.endsWith(u'.') || e.endsWith(u'!'))
       e.chop(1);
-    st.work_number = static_cast<qint32>(e.size());
+    st.work_number = static_cast<qint32>(char_count(e));
     if (text_pass(5)) return 5;
     if (text_pass(6)) return 6;
   }

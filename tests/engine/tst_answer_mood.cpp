@@ -155,6 +155,10 @@ class AnswerMoodTest : public QObject {
         << QStringList{"А2", "Б5"} << 1 << 100 << Draws{0.5, 0.75, 0.0, 0.999} << 2 << "Б" << 6;
     QTest::newRow("an item without a mood chooses nothing")
         << QStringList{"А2", ""} << 9 << 100 << Draws{0.5, 0.75} << 0 << "" << 9;
+    // Only a hand-edited base has one; read as mood 0 it ended the talk as "Приве end".
+    QTest::newRow("an item not ending in a digit is no farewell")
+        << QStringList{"Привет", "А2"} << 3 << 100 << Draws{0.5, 0.0, 0.0} << 2 << "А" << 3;
+    QTest::newRow("nor is it ever chosen") << QStringList{"Привет"} << 3 << 100 << Draws{0.5, 0.0} << 0 << "" << 3;
   }
 
   void reply_choice() {
@@ -177,6 +181,40 @@ class AnswerMoodTest : public QObject {
     QCOMPARE(f.state.search_state, chosen);
     QCOMPARE(f.state.answer_text, answer);
     QCOMPARE(f.state.work_number, work_number);
+  }
+
+  // No face is shown in the text-only mode: a face alone is said in words; the log keeps its line.
+  void replyFaceAloneInTheTextOnlyMode_data() {
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<int>("talk");
+    QTest::addColumn<Draws>("draws");
+    QTest::addColumn<QString>("text10");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("the face of the drawn mood")
+        << QStringList{"А2"} << 50 << Draws{0.5, 0.0, 0.51} << "TALVEN:  *молча улыбается*" << QStringList{};
+    QTest::newRow("the end without words") << QStringList{" 0"} << 100 << Draws{0.5, 0.0, 0.0}
+                                           << "TALVEN:  *уходит, не прощаясь*" << QStringList{"TALVEN:  end"};
+  }
+  void replyFaceAloneInTheTextOnlyMode() {
+    QFETCH(QStringList, replies);
+    QFETCH(int, talk);
+    QFETCH(Draws, draws);
+    QFETCH(QString, text10);
+    QFETCH(QStringList, log);
+    PersonaFixture f;
+    Nine w(9, 0);
+    w[2] = 1000;
+    set_weights(f.state, w);
+    f.state.text_only = 1;
+    f.state.current_talk_chance = talk;
+    f.state.reply_parts = replies;
+    for (double d : draws) f.random.push(d);
+    ReplyChoice(f.ctx);
+    QCOMPARE(f.random.remaining(), 0);
+    QCOMPARE(f.screen.text10, text10);
+    QVERIFY(f.screen.text10_visible);
+    QVERIFY(!f.screen.image2_visible);
+    QCOMPARE(f.log(), log);
   }
 };
 

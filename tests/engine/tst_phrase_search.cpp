@@ -101,6 +101,13 @@ class PhraseSearchTest : public QObject {
         << QStringList{QStringLiteral("102раз два три||Х5|Ы6")}
         << times(0, 8) + Draws{0.0, 0.0, 0.0, 0.0, 0.0} + Draws{0.4} << kPassW1 + 3 << QStringList{"Х3", "Ы6"};
 
+    // Lengths in characters: an emoji is one, not its two UTF-16 units (6 of 9 would be 66.7).
+    QTest::newRow("an emoji in the entry is one character of the coverage")
+        << 70 << 1 << QStringLiteral("привет 😢") << QStringList{QStringLiteral("101привет||Да1")} << Draws{0.0} << 1
+        << QStringList{"Да1"};
+    QTest::newRow("and in the phrase") << 70 << 1 << QStringLiteral("привет")
+                                       << QStringList{QStringLiteral("101привет 😊||Да1")} << Draws{0.0, 0.0} << 2
+                                       << QStringList{"Да1"};
     QTest::newRow("an entry cut to nothing matches nothing, even at threshold 0")
         << 0 << 1 << QStringLiteral("...") << QStringList{QStringLiteral("102Привет||Да1")}
         << times(0, 8) + Draws{0.999, 0.999} << 0 << QStringList{};
@@ -154,6 +161,8 @@ class PhraseSearchTest : public QObject {
     QTest::newRow("Ё separates, \"-\" and \"_\" do not")
         << QStringLiteral("Ёлки-палки_ok") << QStringList{"", "лки-палки_ok", "."};
     QTest::newRow("a blank alone") << QStringLiteral(" ") << QStringList{"", "", "."};
+    QTest::newRow("an emoji is one separator, as ☺ is") << QStringLiteral("Ну 😢") << QStringList{"ну", "", "", "."};
+    QTest::newRow("☺") << QStringLiteral("Ну ☺") << QStringList{"ну", "", "", "."};
   }
 
   void tokens() {

@@ -70,10 +70,12 @@ class StockBasesTest : public QObject {
       QVERIFY(f.screen.image2_visible);
       QCOMPARE(f.screen.image2_picture, QStringLiteral("Person/face1c.gif"));
     } else {
-      // In text-only mode the face alone changes nothing on screen.
-      QCOMPARE(f.screen.text10_visible, before.text10_visible);
+      // In text-only mode the face alone is said in words; no picture changes.
+      QCOMPARE(f.screen.text10, QStringLiteral("TALVEN:  *спокойно смотрит*"));
+      QVERIFY(f.screen.text10_visible);
       QCOMPARE(f.screen.image2_visible, before.image2_visible);
       QCOMPARE(f.screen.image10_picture, before.image10_picture);
+      QVERIFY(f.log().isEmpty());
     }
   }
 

@@ -163,6 +163,23 @@ class IdleRemarkTest : public QObject {
     QVERIFY(!f.state.used_mark(1));
   }
 
+  // The text-only mode shows no faces: the face alone is said in words instead of nothing.
+  void face_alone_in_words_in_the_text_only_mode() {
+    PersonaFixture f;
+    f.settings(1, QStringLiteral("Маша"));
+    f.dominant_slot(5);
+    f.draws({0.5, 0.0});
+    f.pick(1, 100);
+    f.pick(0, 8000);
+    IdleRemark(f.ctx);
+    QCOMPARE(f.random.remaining(), 0);
+    QCOMPARE(f.screen.text10, QStringLiteral("TALVEN:  *сердито хмурится*"));
+    QVERIFY(f.screen.text10_visible);
+    QVERIFY(!f.screen.image2_visible);
+    QVERIFY(f.log().isEmpty());
+    QCOMPARE(f.state.transcript_lines[1], QString());
+  }
+
   void streak_of_three_remarks_data() {
     QTest::addColumn<bool>("person_between");
     QTest::addColumn<int>("d");

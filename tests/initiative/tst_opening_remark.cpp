@@ -63,7 +63,7 @@ class OpeningRemarkTest : public QObject {
     QTest::newRow("100 always speaks") << 100 << 0 << 99 << true;
     QTest::newRow("r equal to the talk chance: the face") << 50 << 0 << 50 << false;
     QTest::newRow("0 never speaks, shows the face") << 0 << 0 << 0 << false;
-    QTest::newRow("0 in text-only mode shows nothing") << 0 << 1 << 0 << false;
+    QTest::newRow("0 in text-only mode: the face in words") << 0 << 1 << 0 << false;
   }
 
   void talk_chance() {
@@ -93,7 +93,9 @@ class OpeningRemarkTest : public QObject {
       QCOMPARE(f.screen.image2_picture, QStringLiteral("Person/face6c.gif"));
       QCOMPARE(f.screen.image10_picture, QStringLiteral("Person/face6c.gif"));
     } else {
-      QCOMPARE(f.screen.text10_visible, before.text10_visible);
+      // In text-only mode the face alone is said in words, not logged.
+      QCOMPARE(f.screen.text10, QStringLiteral("TALVEN:  *удивлённо поднимает брови*"));
+      QVERIFY(f.screen.text10_visible);
       QCOMPARE(f.screen.image2_visible, before.image2_visible);
       QCOMPARE(f.screen.image10_picture, before.image10_picture);
     }

@@ -79,8 +79,12 @@ QByteArray damaged(const QByteArray& good, Damage damage, const QString& file) {
 bool detectable(const QString& file, Damage damage) {
   const bool numbers = file == paths::kSettings || file == paths::kCharacter || file == paths::kHistory;
   const bool picture = file.endsWith(QLatin1String(".gif"));
+  // The list of misses is missing until the first miss, and says nothing of it;
+  // a line cut in its text is a shorter line.
+  if (file == paths::kMissed) return damage == Damage::Garbage || damage == Damage::HugeLine;
   switch (damage) {
-    case Damage::Missing:
+    // A training base is made the first time something is taught: none yet is nothing to say.
+    case Damage::Missing: return file != paths::base(0);
     case Damage::Garbage: return true;
     case Damage::Empty: return numbers || picture || file == paths::kCard || file == paths::kHandover;
     case Damage::HugeLine: return numbers || picture || file == paths::kCard;
@@ -103,6 +107,7 @@ class SeededRandom final : public Random {
 const QStringList kEntries = {
     QStringLiteral("Привет"),
     QStringLiteral("как дела?"),
+    QStringLiteral("кракозябра шмяк"),  // taught nowhere: the list of misses is written
     QStringLiteral("Мне сегодня грустно..."),
     QStringLiteral("Ха-ха, смешно!"),
     QStringLiteral("ты кто такой?"),
@@ -136,9 +141,10 @@ class Run {
     }
     for (int remark = 0; remark < 20; ++remark) {
       if (!window_->screen().text1_enabled) start();
+      read_notice();
       window_->tick(TimerId::Timer5);
     }
-    for (const char* item : {"character_see", "character_hist"}) {
+    for (const char* item : {"character_see", "character_hist", "teach_missed", "why"}) {
       window_->findChild<QAction*>(QLatin1String(item))->trigger();
       QWidget* child = window_->child_window();
       QVERIFY(child);
@@ -181,7 +187,10 @@ class Run {
     collect();
     window_ = std::make_unique<MainWindow>(persona_.root(), &random_, &clock_, false);
     window_->show();
-    for (TimerId id : {TimerId::Timer4, TimerId::Timer1, TimerId::Timer3}) window_->tick(id);
+    for (TimerId id : {TimerId::Timer4, TimerId::Timer1, TimerId::Timer3}) {
+      read_notice();
+      window_->tick(id);
+    }
   }
 
   void collect() {
@@ -189,8 +198,14 @@ class Run {
     for (const QString& m : window_->problems().all()) messages_ << m;
   }
 
+  // The person reads the notice about the damage and closes it: the persona waits while it is open.
+  void read_notice() {
+    if (window_->notice()->isVisible()) QTest::keyClick(window_->notice(), Qt::Key_Escape);
+  }
+
   // As a person waits while the busy cursor shows: a large base is read in the background.
   void type(const QString& text) {
+    read_notice();
     type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text);
     QVERIFY(QTest::qWaitFor([this] { return !window_->turn_wait().waiting(); }, 30000));
   }
@@ -258,6 +273,8 @@ void check_damage(const QString& file, damage::Damage kind) {
   TempPersona persona;
   persona.copy_bundled();
   persona.write_lines(paths::kHandover, {QStringLiteral("102"), QStringLiteral("Привет")});
+  persona.write_lines(paths::kMissed, {QStringLiteral("3|21.12.2026 15:04:07|1|Как дела, друг?"),
+                                       QStringLiteral("1|21.12.2026 15:05:00|4|кракозябра")});
   if (file == paths::kPersonDir) QDir(persona.path(file)).removeRecursively();
   for (const QString& f : damaged_files(file)) {
     if (file == paths::kPersonDir) break;
@@ -284,8 +301,8 @@ void check_damage(const QString& file, damage::Damage kind) {
   }
 
   // What the programs wrote is whole.
-  for (const QString& written :
-       {paths::kDialogueLog, paths::kSettings, paths::kHistory, paths::base(0), paths::base(1), paths::base(3)})
+  for (const QString& written : {paths::kDialogueLog, paths::kSettings, paths::kHistory, paths::base(0), paths::base(1),
+                                 paths::base(3), paths::kMissed})
     QVERIFY2(whole_lines(persona.bytes(written)), qPrintable(written));
   for (const QString& line : persona.lines(paths::kDialogueLog))
     QVERIFY(line.startsWith(QStringLiteral("Человек: ")) || line.startsWith(QStringLiteral("TALVEN:  ")));
@@ -300,8 +317,8 @@ void check_damage(const QString& file, damage::Damage kind) {
   }
   const QStringList settings = persona.lines(paths::kSettings);
   QCOMPARE(settings.size(), 2);
-  for (const char* work :
-       {"Person/base0.tmp", "Person/base1.tmp", "Person/base3.tmp", "Person/hist.tmp", "talven3.tmp"})
+  for (const char* work : {"Person/base0.tmp", "Person/base1.tmp", "Person/base3.tmp", "Person/hist.tmp", "talven3.tmp",
+                           "Person/missed.tmp", "Person/undo0.tmp"})
     QVERIFY2(!persona.exists(QLatin1String(work)), work);
 }
 

@@ -1,7 +1,7 @@
 // A second program on the persona directory, started by the robustness tests.
 //   kill_child teach|analyse|analyse-two|settings|history DIR
 //     writes one kind of file over and over until it is killed;
-//   kill_child teach-as|settings-as|count-as DIR NAME COUNT
+//   kill_child teach-as|settings-as|count-as|miss-as DIR NAME COUNT
 //     makes COUNT edits of its own, alongside another copy of itself, and exits.
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include "common/line_file.h"
 #include "common/settings_file.h"
 #include "emotion/history_file.h"
+#include "engine/missed_lines.h"
 #include "training/training_base.h"
 #include "training/vocabulary_analysis.h"
 
@@ -72,6 +73,11 @@ int run_alongside(const QString& mode, const QString& root, const QString& name,
     } else if (mode == QLatin1String("count-as")) {
       DialogueState state;
       RecordPersonMood(state, root, &problems, 1 + i % 8);
+    } else if (mode == QLatin1String("miss-as")) {
+      // One line both programs miss, and lines of its own.
+      const QDateTime at(QDate(2026, 3, 14), QTime(12, 0).addSecs(i));
+      if (!record_missed(root, QStringLiteral("общая строка"), 1, at, &problems)) return 3;
+      if (!record_missed(root, QStringLiteral("строка %1 %2").arg(name).arg(i), 1, at, &problems)) return 3;
     } else {
       return 2;
     }

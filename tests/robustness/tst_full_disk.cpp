@@ -85,17 +85,27 @@ class FullDiskTest : public QObject {
 
     disk.fill(0);
     auto* entry = form1.findChild<QWidget*>(QStringLiteral("Text1"));
-    for (int turn = 0; turn < 12; ++turn) type_into(entry, QStringLiteral("Привет, как дела?\n"));
+    // The persona waits while the notice is open: the person reads what it says and closes it.
+    QStringList said;
+    auto read_notice = [&] {
+      if (!form1.notice()->isVisible()) return;
+      said += form1.notice()->messages().split(u'\n');
+      QTest::keyClick(form1.notice(), Qt::Key_Escape);
+    };
+    for (int turn = 0; turn < 12; ++turn) {
+      read_notice();
+      type_into(entry, QStringLiteral("Привет, как дела?\n"));
+    }
     auto* toggle = form1.findChild<QAction*>(QStringLiteral("still"));
     toggle->trigger();
     toggle->trigger();
+    read_notice();
     QVERIFY(form1.findChild<QWidget*>(QStringLiteral("Image1"))->isVisibleTo(&form1));  // no mode the file lacks
     // A real disk may still take a few lines in the log's last block: whole ones.
     QVERIFY(whole_lines(bytes_of(root, paths::kDialogueLog)));
     QVERIFY(bytes_of(root, paths::kDialogueLog).startsWith(log));
     QCOMPARE(bytes_of(root, paths::kHistory), history);
     QCOMPARE(bytes_of(root, paths::kSettings), settings);
-    const QStringList said = form1.notice()->text().split(u'\n');
     QCOMPARE(said.filter(paths::kHistory).size(), 1);
     QVERIFY(said.filter(paths::kDialogueLog).size() <= 1);
     QCOMPARE(said.filter(paths::kSettings).size(), 2);

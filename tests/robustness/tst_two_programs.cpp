@@ -1,6 +1,6 @@
 // talven3 and school on one persona at once: two programs teach, count and
 // save settings side by side while a third reads. No file is ever seen torn
-// and no edit of one program is lost to the other.
+// and no edit of one program is lost to the other, nor a miss either records.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "common/line_file.h"
+#include "common/paths.h"
 #include "emotion/history_file.h"
+#include "engine/missed_lines.h"
 #include "support/temp_persona.h"
 #include "training/phrase_record.h"
 #include "training/training_base.h"
@@ -154,6 +156,22 @@ class TwoProgramsTest : public QObject {
     Problems problems;
     QCOMPARE(read_history(dir.root(), &problems).sum(), 32 + 2 * kEdits);
     QVERIFY(problems.all().isEmpty());
+  }
+
+  void misses_recorded_at_once_lose_no_count() {
+    TempPersona dir;
+    std::vector<std::unique_ptr<QProcess>> children;
+    children.push_back(start(dir, {"miss-as", "A", QString::number(kEdits)}));
+    children.push_back(start(dir, {"miss-as", "B", QString::number(kEdits)}));
+    while (running(children)) QVERIFY(whole_lines(dir.bytes(paths::kMissed)));
+    finish(children);
+    Problems problems;
+    const QList<MissedLine> lines = read_missed_lines(dir.root(), &problems);
+    QVERIFY(problems.all().isEmpty());
+    QCOMPARE(lines.size(), 1 + 2 * kEdits);
+    QCOMPARE(lines.first().text, QStringLiteral("общая строка"));
+    QCOMPARE(lines.first().count, 2 * kEdits);
+    for (int i = 1; i < lines.size(); ++i) QCOMPARE(lines.at(i).count, 1);
   }
 };
 

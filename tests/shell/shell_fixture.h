@@ -94,6 +94,11 @@ struct ShellFixture {
     if (auto* label = window->findChild<QLabel*>(name)) return label->text();
     qFatal("no text control %s", qPrintable(name));
   }
+  // The person closes the notice about files, if one is open: the persona waits while it is.
+  void read_notice() const {
+    if (window->notice()->isVisible()) QTest::keyClick(window->notice(), Qt::Key_Escape);
+  }
+
   QStringList log() const { return persona.lines(paths::kDialogueLog); }
   bool shown(const QString& name) const { return get(name)->isVisibleTo(window.get()); }
 };

@@ -118,7 +118,8 @@ class MainWindowTest : public QObject {
     f.action(QStringLiteral("new"))->trigger();
     w.tick(TimerId::Timer4);
     QCOMPARE(w.notice()->text(), said);
-    // The conversation goes on.
+    // The conversation goes on once the notice is read.
+    f.read_notice();
     f.type(QStringLiteral("Привет\n"));
     QCOMPARE(f.log().first(), QStringLiteral("Человек: Привет"));
   }
@@ -433,6 +434,7 @@ class MainWindowTest : public QObject {
     MainWindow& w = f.open();
     w.tick(TimerId::Timer4);
     QVERIFY(w.findChild<Backdrop*>()->picture().isNull());
+    f.read_notice();
     f.type(QStringLiteral("Ну"));
     f.click(QStringLiteral("Command3"));
     QVERIFY(f.get<QLabel>(QStringLiteral("Image1"))->pixmap().isNull());

@@ -34,7 +34,13 @@ class SmallWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void name_prompt_saves_the_trimmed_name_with_the_mode_read_data() {
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("Ввод") << false;
+    QTest::newRow("Enter in the box") << true;
+  }
   void name_prompt_saves_the_trimmed_name_with_the_mode_read() {
+    QFETCH(bool, enter);
     TempPersona persona;
     persona.write_lines(paths::kSettings, {number_item_text(1), QStringLiteral("Маша")});
     Problems problems;
@@ -47,9 +53,10 @@ class SmallWindowsTest : public QObject {
     // Changed behind the prompt's back: the prompt writes back what it read.
     persona.write_lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
     text1->setText(QStringLiteral("  Иван Петров \t"));
-    QTest::keyClick(text1, Qt::Key_Return);
-    QVERIFY(prompt.isVisible());
-    click(part(prompt, "Command1"));
+    if (enter)
+      QTest::keyClick(text1, Qt::Key_Return);
+    else
+      click(part(prompt, "Command1"));
     // Blanks only, as every text of the persona is trimmed: the tab stays.
     QCOMPARE(persona.bytes(paths::kSettings), cp1251_lines({QStringLiteral(" 1 "), QStringLiteral("Иван Петров \t")}));
     QCOMPARE(closed.count(), 1);
@@ -195,7 +202,7 @@ class SmallWindowsTest : public QObject {
   void about_shows_the_product_and_closes_on_any_click() {
     QFETCH(QString, where);
     TempPersona persona;
-    AboutWindow about(persona.root());
+    AboutWindow about(persona.root(), QStringLiteral(TALVEN_SOURCE_DIR "/persona"));
     QSignalSpy closed(&about, &AboutWindow::closed);
     about.show();
     QCOMPARE(part<QLabel>(about, "Label1")->text(), QStringLiteral("TALVEN"));
@@ -216,7 +223,7 @@ class SmallWindowsTest : public QObject {
   void small_windows_are_frameless_centred_and_named() {
     TempPersona persona;
     write_small_persona(persona);
-    AboutWindow about(persona.root());
+    AboutWindow about(persona.root(), QStringLiteral(TALVEN_SOURCE_DIR "/persona"));
     CardWindow card(persona.root(), nullptr);
     NamePrompt prompt(persona.root(), nullptr);
     const struct {

@@ -74,6 +74,10 @@ class PersonaCheckTest : public QObject {
                                << QStringLiteral("1 replies, want 2..5");
     QTest::newRow("no record") << paths::base(0) << base0 + QStringList{QStringLiteral("101||Да1|Нет2")}
                                << QStringLiteral("no phrase followed by");
+    // The turn never chooses such an item; read as mood 0 it ended the talk.
+    QTest::newRow("a reply without its mood digit")
+        << paths::base(0) << base0 + QStringList{QStringLiteral("101абв где||Привет|Да1")}
+        << QStringLiteral("bad reply item \"Привет\"");
     QTest::newRow("farewell without its blank")
         << paths::base(7) << bundled(paths::base(7)) + QStringList{QStringLiteral("Пока!2")}
         << QStringLiteral("a farewell must end with a blank");

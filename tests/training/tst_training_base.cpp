@@ -186,10 +186,11 @@ void TrainingBaseTest::creates_a_missing_base() {
   QVERIFY(!find_replies(persona.root(), QStringLiteral("101а"), &problems).has_value());
   QVERIFY(persona.exists(kBase));
   QCOMPARE(persona.bytes(kBase), QByteArray());
-  const QStringList messages = problems.take_new();
-  QCOMPARE(messages.size(), 1);
-  QVERIFY(messages.first().contains(kBase));
+  // The first use makes it: nothing to tell the person.
+  QVERIFY(!problems.has_new());
+  persona.remove(kBase);
   ensure_training_base(persona.root(), &problems);
+  QVERIFY(persona.exists(kBase));
   QVERIFY(!problems.has_new());
 }
 

@@ -121,7 +121,8 @@ void VocabularyAnalysisTest::handles_an_empty_or_missing_base() {
       QVERIFY(persona.exists(file));
       QCOMPARE(persona.bytes(file), QByteArray());
     }
-    QCOMPARE(problems.take_new().size(), missing ? 1 : 0);
+    // A base not made yet is the first use, nothing to tell.
+    QVERIFY(problems.take_new().isEmpty());
   }
 }
 

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include <QToolButton>
 
 #include "common/mood.h"
+#include "common/ui/notice_box.h"
 #include "training/teaching_workflow.h"
 #include "training/ui/training_widgets.h"
 
@@ -126,7 +126,7 @@ void build_phrase_frame(TrainingControls& c) {
   c.phrase_box = text_box(f, QStringLiteral("Text1"), QStringLiteral("Поле ввода начальной фразы"),
                           twips_rect(120, 480, 4995, 1095));
   const QString order_caption = QStringLiteral("Обязателен ли именно такой порядок слов в фразе?");
-  const QString self_caption = QStringLiteral("Можно программе самой обрашаться с этой фразой?");
+  const QString self_caption = QStringLiteral("Можно программе самой обращаться с этой фразой?");
   label(f, QStringLiteral("Label3"), order_caption, twips_rect(5160, 480, 2415, 495))->setFrameShape(QFrame::Box);
   c.order_box = place<QCheckBox>(f, QStringLiteral("Check1"), order_caption, twips_rect(7600, 480, 255, 375));
   label(f, QStringLiteral("Label2"), self_caption, twips_rect(5160, 1080, 2415, 495))->setFrameShape(QFrame::Box);
@@ -175,9 +175,12 @@ void build_reply_rows(TrainingControls& c) {
     set_colour(row.reply, QPalette::Text, kNavyColour);
     row.mood = line_box(f, QLatin1String(moods[r]), QStringLiteral("Настроение ответа в строке ") + n,
                         twips_rect(6000, tops[r], 1575, 615));
+    // A cross says what the small red button does; its name and tip say which reply it deletes.
     row.remove = button(f, QLatin1String(removers[r]), QStringLiteral("Удалить ответ в строке ") + n,
                         twips_rect(100, tops[r] + 240, 215, 195), kRedColour);
     row.remove->setText(QString());
+    row.remove->setIcon(delete_mark());
+    row.remove->setIconSize(QSize(9, 9));
     row.remove->hide();
   }
 
@@ -288,9 +291,7 @@ TrainingControls build_training_layout(QWidget* window, bool school) {
     c.close_button->setFocusPolicy(Qt::NoFocus);
   }
 
-  c.message = new QMessageBox(QMessageBox::Information, QStringLiteral("Обучение"), QString(), QMessageBox::Ok, window);
-  name_control(c.message, QStringLiteral("Message"), QStringLiteral("Сообщение"));
-  c.message->setWindowModality(Qt::NonModal);
+  c.message = new NoticeBox(QStringLiteral("Обучение"), QStringLiteral("Message"), QStringLiteral("Сообщение"), window);
   return c;
 }
 

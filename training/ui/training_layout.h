@@ -8,13 +8,16 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
 class QToolButton;
 class QWidget;
+
+namespace talven {
+class NoticeBox;
+}
 
 namespace talven::training_ui {
 
@@ -61,7 +64,7 @@ struct TrainingControls {
   ProgressBox* progress = nullptr;
   QLabel* analysis_done = nullptr;
 
-  QMessageBox* message = nullptr;
+  NoticeBox* message = nullptr;
 };
 
 // Builds the controls inside `window`, which gets its size and frame; connects nothing.

@@ -17,6 +17,24 @@ QString smiley_picture(int mood, bool pressed) {
   return QStringLiteral("smiley_%1_%2.png").arg(pressed ? QStringLiteral("green") : QStringLiteral("red")).arg(mood);
 }
 
+QIcon delete_mark() {
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap cross(9 * scale, 9 * scale);
+    cross.fill(Qt::transparent);
+    QPainter painter(&cross);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2.0 * scale, Qt::SolidLine, Qt::RoundCap));
+    const qreal a = 1.5 * scale;
+    const qreal b = 9 * scale - a;
+    painter.drawLine(QPointF(a, a), QPointF(b, b));
+    painter.drawLine(QPointF(a, b), QPointF(b, a));
+    painter.end();
+    icon.addPixmap(cross);
+  }
+  return icon;
+}
+
 void set_caption(QAbstractButton* button, const QString& caption) {
   button->setText(caption);
   button->setAccessibleName(caption);

@@ -4,6 +4,7 @@
 // progress bar.
 #include <QColor>
 #include <QFrame>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRect>
@@ -45,6 +46,8 @@ inline QFont courier_font(double points) { return look::typeface(look::Face::Mon
 
 // The picture of smiley `mood`: on its green ground when pressed, else on red.
 QString smiley_picture(int mood, bool pressed);
+// A white cross, the mark of the reply rows' delete buttons, 9 × 9 and twice that.
+QIcon delete_mark();
 // Sets the caption and the accessible name with it.
 void set_caption(QAbstractButton* button, const QString& caption);
 

@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "common/mood.h"
+#include "common/ui/notice_box.h"
 #include "training/ui/training_widgets.h"
 
 namespace talven {
@@ -46,7 +47,8 @@ TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
     : QWidget(parent), mode_(mode), workflow_(mode, root) {
   look::register_pictures();
   controls_ = build_training_layout(this, mode_ == Mode::School);
-  look::use_classic_style(this, controls_.message);
+  // The message box keeps the desktop's own look.
+  look::finish_window(this, controls_.message);
   busy_ = new BusyWindow(this);
   job_ = new BackgroundJob(this);
   connect_controls();
@@ -95,6 +97,10 @@ void TrainingWindow::connect_controls() {
           [this] { run([this]() -> const TeachingScreen& { return workflow_.DeletePhrase(); }); });
   connect(c.deletion_toggle, &QPushButton::clicked, this, [this] { draw(workflow_.DeletionModeToggle()); });
   connect(c.analyse, &QPushButton::clicked, this, &TrainingWindow::Analyse);
+  // Back to the control the person was working in once the message is read.
+  connect(c.message, &QMessageBox::finished, this, [this] {
+    if (isVisible()) activateWindow();
+  });
 }
 
 void TrainingWindow::Analyse() {
@@ -154,7 +160,6 @@ void TrainingWindow::showEvent(QShowEvent* event) {
   open_ = true;
   controls_.handover_timer->stop();
   controls_.message->hide();
-  controls_.message->setText(QString());
   draw(workflow_.Start());
   look::centre_on_screen(this);
   // The main window disables itself before it shows this window; a window is
@@ -178,6 +183,36 @@ void TrainingWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // What was taught works in the next turn. A failure keeps the window open
+  // once, so that the person reads it.
+  if (!close_failure_said_) {
+    if (!close_analysed_ && workflow_.taught_since_analysis() && workflow_.large_base()) {
+      // A large base is analysed in the background; the window closes after it.
+      event->ignore();
+      begin_background();
+      job_->start([this] { close_said_ = workflow_.Close(); },
+                  [this] {
+                    close_analysed_ = true;
+                    end_background();
+                    close();
+                  });
+      return;
+    }
+    QStringList said = close_analysed_ ? close_said_ : workflow_.Close();
+    close_analysed_ = false;
+    close_said_.clear();
+    if (workflow_.taught_since_analysis())
+      said << QStringLiteral("Выученное заработает после кнопки «Начать анализ» в окне обучения.");
+    if (closing_problems_ && !said.isEmpty()) {
+      for (const QString& message : said) closing_problems_->report(message, Said::EveryTime);
+    } else if (!said.isEmpty()) {
+      close_failure_said_ = true;
+      show_messages(said + QStringList{QStringLiteral("Окно можно закрыть ещё раз.")});
+      event->ignore();
+      return;
+    }
+  }
+  close_failure_said_ = false;
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   open_ = false;
@@ -186,14 +221,16 @@ void TrainingWindow::closeEvent(QCloseEvent* event) {
   emit closed();
 }
 
-void TrainingWindow::show_messages(const QStringList& messages) {
-  if (messages.isEmpty()) return;
-  QMessageBox* message = controls_.message;
-  const QString text = messages.join(QLatin1Char('\n'));
-  message->setText(message->isVisible() && !message->text().isEmpty() ? message->text() + QLatin1Char('\n') + text
-                                                                      : text);
-  message->show();
-  message->raise();
+void TrainingWindow::show_messages(const QStringList& messages) { controls_.message->add(messages); }
+
+// In talven3 the window has no title bar; Escape closes it as it closes the other windows over form1.
+void TrainingWindow::keyPressEvent(QKeyEvent* event) {
+  if (mode_ == Mode::InTalven3 && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // ---- Drawing ----
@@ -260,6 +297,11 @@ void TrainingWindow::draw_rows(const TeachingScreen& s) {
          {static_cast<QWidget*>(row.number), static_cast<QWidget*>(row.reply), static_cast<QWidget*>(row.mood)})
       set_colour(box, QPalette::Base, shown.filled ? kFilledRowColour : kLockedColour);
     row.remove->setVisible(shown.remove_shown);
+    const QString what = shown.number.isEmpty()
+                             ? QStringLiteral("Удалить ответ в строке %1").arg(r + 1)
+                             : QStringLiteral("Удалить ответ %1: «%2»").arg(shown.number, shown.reply);
+    row.remove->setAccessibleName(what);
+    row.remove->setToolTip(what);
   }
 }
 

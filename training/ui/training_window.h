@@ -39,6 +39,11 @@ class TrainingWindow : public QWidget {
 
   // Shows messages to the person without blocking the window.
   void show_messages(const QStringList& messages);
+  // Where every change to the training base keeps the base as it was, to be undone.
+  void set_lesson_undo(LessonUndo* undo) { workflow_.set_lesson_undo(undo); }
+  // What the analysis on closing has to say goes here (the main window's
+  // list), and the window closes; without it the window stays open once to say it.
+  void set_problems(Problems* problems) { closing_problems_ = problems; }
 
   // Work is running in the background.
   bool busy() const;
@@ -52,6 +57,7 @@ class TrainingWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void connect_controls();
@@ -73,9 +79,15 @@ class TrainingWindow : public QWidget {
   TeachingWorkflow workflow_;
   training_ui::TrainingControls controls_;
   bool open_ = false;
+  Problems* closing_problems_ = nullptr;
+  // The analysis on closing had something to say and said it: the next close closes.
+  bool close_failure_said_ = false;
   BusyWindow* busy_ = nullptr;
   BackgroundJob* job_ = nullptr;  // after workflow_: it waits for the work before the workflow goes
   bool close_when_done_ = false;
+  // The analysis on closing a large base ran in the background and said this.
+  bool close_analysed_ = false;
+  QStringList close_said_;
   // The analysis's latest progress, drawn once per pass of the event loop.
   std::atomic<double> progress_{0};
   std::atomic<bool> progress_posted_{false};
