@@ -96,6 +96,24 @@ class BackgroundTest : public QObject {
     QTRY_VERIFY(!d.window->isVisible());
     QCOMPARE(d.persona.bytes(kBase0), training + encode_cp1251(QStringLiteral("102Как дела?||Хорошо1\r\n")));
   }
+
+  // What was taught is analysed on closing; on a large base in the background, and then it closes.
+  void the_analysis_on_closing_runs_off_the_window_thread() {
+    WindowDriver d(WindowDriver::Mode::School);
+    d.persona.write_bytes(kBase0, realistic_training_base(20000, 7));
+    QVERIFY(d.open());
+    d.window->set_background_from(0);
+    d.accept_phrase(QStringLiteral("Как дела?"), 2);
+    QVERIFY(idle(d));
+    d.accept_reply(QStringLiteral("Хорошо"));
+    QVERIFY(idle(d));
+    d.window->close();
+    QVERIFY(d.window->busy());
+    QVERIFY(d.window->isVisible());
+    QVERIFY(idle(d));
+    QTRY_VERIFY(!d.window->isVisible());
+    QVERIFY(d.persona.lines(paths::base(1)).contains(QStringLiteral("102Как дела?||Хорошо1")));
+  }
 };
 
 QTEST_MAIN(BackgroundTest)
