@@ -26,8 +26,13 @@ build-sanitize: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEN_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# Every benchmark program (the folder also holds their *_autogen folders);
+# a benchmark that fails fails the run, after the others have run.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@status=0; for b in $(BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" || { echo "$$b failed"; status=1; }; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,14 +1,18 @@
-// Times the vocabulary analysis on generated bases, and the step-by-step
-// procedure beside it on 5,000 records.
+// Times the vocabulary analysis on generated bases, in place and on a thread
+// of its own (AnalysisJob) while this thread's event loop keeps a 10 ms timer
+// going, and the step-by-step procedure beside it on 5,000 records.
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "common/paths.h"
+#include "training/analysis_job.h"
 #include "training/base_generator.h"
 #include "training/literal_analysis.h"
 #include "training/vocabulary_analysis.h"
@@ -52,7 +56,48 @@ double typical_seconds(int runs, F&& work) {
 
 }  // namespace
 
-int main() {
+// The analysis of a million records on a thread of its own, with the
+// longest wait of this thread's 10 ms timer meanwhile.
+bool off_the_thread(const QByteArray& training, const QByteArray& sorted, const QByteArray& self_use) {
+  Persona persona(training);
+  AnalysisJob job;
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+    ++ticks;
+  });
+  bool ended = false;
+  QObject::connect(&job, &AnalysisJob::finished, [&] { ended = true; });
+  clock.start();
+  timer.start(10);
+  job.start(persona.root());
+  while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const double took = clock.elapsed() / 1e3;
+  const bool same = persona.bytes(1) == sorted && persona.bytes(3) == self_use;
+  std::printf(
+      "1000000 records on a thread of its own: %.2f s, %d ticks of a 10 ms timer meanwhile, the longest "
+      "wait %lld ms (goal at most 50: %s), same bytes: %s\n",
+      took, ticks, static_cast<long long>(longest), longest <= 50 ? "met" : "MISSED", same ? "yes" : "NO");
+  return same;
+}
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  {
+    const QByteArray training = testing::realistic_training_base(1000000, 41);
+    Persona persona(training);
+    const double in_place = typical_seconds(3, [&] { AnalyseVocabulary(persona.root(), {}, nullptr); });
+    std::printf(
+        "fast analysis, 1000000 records (%.1f MB), in place with the files: %.2f s (goal: no slower than "
+        "before, about 1.2 s)\n",
+        training.size() / 1e6, in_place);
+    if (!off_the_thread(training, persona.bytes(1), persona.bytes(3))) return 1;
+  }
   for (const int records : {10000, 100000}) {
     const QByteArray training = testing::realistic_training_base(records, 42);
     Persona persona(training);

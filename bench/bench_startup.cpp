@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
         const double talven_ms = median(contenders[2].figures.painted);
         std::printf("ratio talven3 / minimal Qt window, painted medians: %.2f (goal at most 1.5)\n",
                     talven_ms / median(contenders[0].figures.painted));
-        std::printf("ratio talven3 / minimal with text:                 %.2f\n",
+        std::printf("ratio talven3 / minimal with text:                 %.2f (goal: unchanged, about 1.35)\n",
                     talven_ms / median(contenders[1].figures.painted));
       }
     }

@@ -56,7 +56,7 @@ QStringList LogTail::fresh() {
 ChatDriver::ChatDriver(const QString& root, Random& random, const Clock& clock, Timers& timers, Problems* problems)
     : root_(root),
       clock_(clock),
-      ctx_{state_, screen_, timers, random, root, problems, &trace_, &tolerant_, &clock},
+      ctx_{state_, screen_, timers, random, root, problems, &trace_, &bases_, &clock},
       shell_(ctx_),
       log_(paths::in(root, paths::kDialogueLog)) {}
 

@@ -16,6 +16,7 @@
 #include "common/random.h"
 #include "engine/answer_trace.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
 #include "engine/screen_model.h"
 #include "engine/timers.h"
 #include "engine/tolerant_base.h"
@@ -69,7 +70,7 @@ class ChatDriver {
   DialogueState state_;
   ScreenModel screen_;
   AnswerTrace trace_;
-  TolerantCache tolerant_;
+  PersonaBases bases_;  // kept between turns, as form1 keeps them
   Context ctx_;
   DialogueShell shell_;
   LogTail log_;

@@ -18,15 +18,28 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// One lookup a byte, no branch: Russian text mixes both halves of the
+// table, and a test of the high bit would guess wrong at every other byte.
+constexpr std::array<char16_t, 256> make_table() {
+  std::array<char16_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = b < 0x80 ? char16_t(b) : kHigh[b - 0x80];
+  return t;
+}
+constexpr std::array<char16_t, 256> kTable = make_table();
+
 }  // namespace
 
-QString decode_cp1251(const QByteArray& bytes) {
+char16_t cp1251_char(unsigned char byte) { return kTable[byte]; }
+
+void decode_cp1251_into(QByteArrayView bytes, char16_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) out[i] = kTable[in[i]];
+}
+
+QString decode_cp1251(QByteArrayView bytes) {
   QString out(bytes.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    *dst++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
-  }
+  decode_cp1251_into(bytes, reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
 

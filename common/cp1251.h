@@ -3,11 +3,16 @@
 // (the one unassigned byte, 0x98, to U+0098), so a file's character positions
 // are its byte positions.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace talven {
 
-QString decode_cp1251(const QByteArray& bytes);
+QString decode_cp1251(QByteArrayView bytes);
+// Writes bytes.size() characters to `out`.
+void decode_cp1251_into(QByteArrayView bytes, char16_t* out);
+// The character of one byte.
+char16_t cp1251_char(unsigned char byte);
 
 // Characters without a Windows-1251 form are written as "?"; `lossy` tells
 // the caller that happened so it can say so.

@@ -7,15 +7,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace talven {
 namespace {
@@ -58,9 +59,11 @@ Lock lock_within_bound(int fd, int operation, int bound_ms) {
   return waiter->result;
 }
 
-// The locks this program holds, by directory. flock locks belong to an open
-// descriptor, so a second descriptor of one directory would wait for the
-// first: nested holders share one instead.
+// The locks this program holds, by directory and thread. flock locks belong
+// to an open descriptor, so a second descriptor of one directory would wait
+// for the first: nested holders share one instead. Another thread of this
+// program (the training window's work in the background) takes a
+// descriptor of its own and so waits as another program would.
 struct Held {
   int fd = -1;
   bool exclusive = false;
@@ -72,8 +75,10 @@ QMutex& registry_mutex() {
   return mutex;
 }
 
-QHash<QPair<quint64, quint64>, Held>& registry() {
-  static QHash<QPair<quint64, quint64>, Held> held;
+using Key = std::tuple<quint64, quint64, std::thread::id>;
+
+std::map<Key, Held>& registry() {
+  static std::map<Key, Held> held;
   return held;
 }
 
@@ -90,25 +95,32 @@ EditLock::EditLock(const QString& file_path, Mode mode) {
   }
   key_[0] = static_cast<quint64>(st.st_dev);
   key_[1] = static_cast<quint64>(st.st_ino);
-  const QPair<quint64, quint64> key(key_[0], key_[1]);
+  thread_ = std::this_thread::get_id();
+  const Key key(key_[0], key_[1], thread_);
   const bool exclusive = mode == Mode::Exclusive;
-  QMutexLocker guard(&registry_mutex());
-  auto it = registry().find(key);
-  if (it != registry().end()) {
-    ::close(fd);
-    // A reader inside this program's own edit needs nothing more. No edit
-    // runs inside a read: flock would drop the shared lock to convert it,
-    // letting another program in halfway.
-    if (exclusive && !it->exclusive) return;
-    ++it->holders;
-    held_ = counted_ = true;
-    return;
-  }
-  switch (lock_within_bound(fd, exclusive ? LOCK_EX : LOCK_SH, exclusive ? kLockWaitMs : kReadLockWaitMs)) {
-    case Lock::Held:
-      registry().insert(key, Held{fd, exclusive, 1});
+  {
+    QMutexLocker guard(&registry_mutex());
+    auto it = registry().find(key);
+    if (it != registry().end()) {
+      ::close(fd);
+      // A reader inside this program's own edit needs nothing more. No edit
+      // runs inside a read: flock would drop the shared lock to convert it,
+      // letting another program in halfway.
+      if (exclusive && !it->second.exclusive) return;
+      ++it->second.holders;
       held_ = counted_ = true;
       return;
+    }
+  }
+  // Waited for without the registry: a holder on another thread must be
+  // able to let go meanwhile. Only this thread adds this thread's key.
+  switch (lock_within_bound(fd, exclusive ? LOCK_EX : LOCK_SH, exclusive ? kLockWaitMs : kReadLockWaitMs)) {
+    case Lock::Held: {
+      QMutexLocker guard(&registry_mutex());
+      registry().emplace(key, Held{fd, exclusive, 1});
+      held_ = counted_ = true;
+      return;
+    }
     case Lock::Unsupported:
       held_ = true;
       ::close(fd);
@@ -120,9 +132,9 @@ EditLock::EditLock(const QString& file_path, Mode mode) {
 EditLock::~EditLock() {
   if (!counted_) return;
   QMutexLocker guard(&registry_mutex());
-  auto it = registry().find(QPair<quint64, quint64>(key_[0], key_[1]));
-  if (it == registry().end() || --it->holders > 0) return;
-  ::close(it->fd);
+  auto it = registry().find(Key(key_[0], key_[1], thread_));
+  if (it == registry().end() || --it->second.holders > 0) return;
+  ::close(it->second.fd);
   registry().erase(it);
 }
 

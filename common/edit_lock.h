@@ -5,6 +5,7 @@
 // edit, a replacement for its work files and renames. Readers that must see
 // a pair of files as one version take it shared.
 #include <QString>
+#include <thread>
 
 namespace talven {
 
@@ -17,8 +18,9 @@ inline constexpr int kLockWaitMs = 2000;
 // waits less.
 inline constexpr int kReadLockWaitMs = 250;
 
-// Locks the directory of `file_path`. Within one program the lock is shared
+// Locks the directory of `file_path`. Within one thread the lock is shared
 // by nested holders: a writer inside an edit does not wait for its own edit.
+// Another thread waits as another program would.
 // Where locks are not supported it holds nothing and says held().
 class EditLock {
  public:
@@ -34,6 +36,7 @@ class EditLock {
 
  private:
   quint64 key_[2] = {0, 0};
+  std::thread::id thread_;
   bool held_ = false;
   bool counted_ = false;
 };

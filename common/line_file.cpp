@@ -1,9 +1,12 @@
 #include "common/line_file.h"
 
+#include <array>
+
 #include "common/arithmetic.h"
 #include "common/cp1251.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "common/text_copy.h"
 
 namespace talven {
 namespace {
@@ -20,10 +23,22 @@ QString file_name_in(const QString& root, const QString& path) {
 }  // namespace
 
 bool has_control_bytes(QByteArrayView bytes) {
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 && b != '\t' && b != '\r' && b != '\n') return true;
+  static const std::array<unsigned char, 256> kControl = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 32; ++b) t[b] = b != '\t' && b != '\r' && b != '\n';
+    return t;
+  }();
+  // A block at a time without a branch a byte: this looks at every byte of every file read.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  for (; i + 64 <= n; i += 64) {
+    unsigned char any = 0;
+    for (int k = 0; k < 64; ++k) any |= kControl[p[i + k]];
+    if (any) return true;
   }
+  for (; i < n; ++i)
+    if (kControl[p[i]]) return true;
   return false;
 }
 
@@ -131,24 +146,7 @@ QStringList read_lines(const QString& path, bool* exists) {
 }
 
 QStringList read_text_lines(const QString& root, const QString& file, Problems* problems) {
-  LineReader reader;
-  if (file == paths::base(1) || file == paths::base(3)) {
-    // Not had in time: the file is read all the same, as a rename never tears it.
-    const EditLock lock(paths::in(root, file), EditLock::Mode::Shared);
-    reader = LineReader::open(root, file, problems);
-  } else {
-    reader = LineReader::open(root, file, problems);
-  }
-  QStringList lines = reader.read_all_lines();
-  if (reader.binary()) {
-    report(problems, damaged_file_message(file, binary_file_what()));
-    lines.removeIf([](const QString& line) {
-      for (const QChar c : line)
-        if (c.unicode() < 32 && c != u'\t') return true;
-      return false;
-    });
-  }
-  return lines;
+  return read_text_copy(root, file, problems)->lines();
 }
 
 void LineWriter::text(const QString& item) {

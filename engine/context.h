@@ -1,8 +1,8 @@
 #pragma once
 // What a handler of the main window works on: the dialogue state, the screen
 // model, the timers, the generator and the persona directory. Files are the
-// only thing that crosses events; what is kept besides (the normalised phrase
-// base) is keyed on the version of its file.
+// only thing that crosses events; what is kept besides (the phrase base and
+// the self-use base in memory) is keyed on the version of its file.
 #include <QString>
 
 #include "common/dialogue_state.h"
@@ -15,7 +15,7 @@ namespace talven {
 
 struct AnswerTrace;
 class Clock;
-class TolerantCache;
+class PersonaBases;
 
 struct Context {
   DialogueState& state;
@@ -26,8 +26,8 @@ struct Context {
   Problems* problems = nullptr;
   // Where the turn and the remarks say how they found their words; null: nowhere.
   AnswerTrace* trace = nullptr;
-  // The normalised phrase base between turns; null: made for the turn alone.
-  TolerantCache* tolerant = nullptr;
+  // The bases kept between events; null: each turn and remark reads them.
+  PersonaBases* bases = nullptr;
   // The time a turn notes a line it had no taught reply for (Person/missed.tv3),
   // from the trace; null, or no trace: it notes nothing.
   const Clock* clock = nullptr;

@@ -2,23 +2,24 @@
 // The search of the sorted phrase base Person/base1.tv3: eight text passes
 // from strict to loose, then the word-set passes W1..W4 over tokens. Every
 // pass is gated by a draw against match_threshold, which is also the coverage
-// a match needs.
+// a match needs. Each pass finds its first fitting record in the base's order
+// through the base's indexes rather than record by record; where the passes
+// would have drawn for records that cannot fit, the draws are taken all the
+// same (Random::skip), so the draws and what they decide stay as they were.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
-#include <vector>
 
 #include "common/dialogue_state.h"
-#include "common/file_version.h"
-#include "common/problems.h"
 #include "common/random.h"
+#include "engine/phrase_base.h"
 #include "training/phrase_record.h"
 
 namespace talven {
 
-// One record line as the search needs it: the line itself, where its key
-// ends, and the mood and order flag it is sorted and filtered on.
+// One record line held as text, for those who read a line or two of a base
+// (the chat's account of an answer).
 struct PhraseLine {
   QString line;
   qsizetype bar = 0;  // index of the first "|"
@@ -33,34 +34,6 @@ struct PhraseLine {
 
 // The lines the training base would refuse as records are no records here either: nullopt.
 std::optional<PhraseLine> parse_phrase_line(const QString& line);
-
-// The records of the phrase base, read from the file the first time they are
-// asked for, so a turn reads the file at most once and not at all when no
-// pass runs. Lines that are no record are left out.
-class PhraseBase {
- public:
-  PhraseBase(QString root, Problems* problems) : root_(std::move(root)), problems_(problems) {}
-  static PhraseBase from_lines(const QStringList& lines);
-
-  const std::vector<PhraseLine>& records();
-  int file_reads() const { return file_reads_; }
-  // The file's path ("" for a base made from lines) and its version when it
-  // was read; before the read, the version it has now.
-  QString path() const;
-  FileVersion version() const { return loaded_ ? version_ : FileVersion::of(path()); }
-
- private:
-  PhraseBase() = default;
-  void load(const QStringList& lines);
-
-  QString root_;
-  Problems* problems_ = nullptr;
-  bool loaded_ = false;
-  bool in_memory_ = false;
-  int file_reads_ = 0;
-  FileVersion version_;
-  std::vector<PhraseLine> records_;
-};
 
 // The length in characters: a character beyond the Basic Multilingual Plane
 // (an emoji) is one, not the two UTF-16 units it takes.
@@ -90,9 +63,10 @@ inline constexpr int kPassW1 = 9;
 // cut on the way) and `entry_box` (the entry as typed, for the tokens), with
 // search_state 1 on entry. On acceptance search_state is 2 and reply_parts
 // holds the items. Returns the pass that accepted, 0 for none; `accepted`
-// then points to the record in `base`. work_number is left as the last step
-// that ran set it: the entry's length after the end cut, then its token count.
-int SearchPhrases(DialogueState& state, const QString& entry_box, PhraseBase& base, Random& random,
-                  const PhraseLine** accepted = nullptr);
+// then holds the record's index in `base`. work_number is left as the last
+// step that ran set it: the entry's length after the end cut, then its token
+// count. Draws are taken as Random gives them, in [0, 1).
+int SearchPhrases(DialogueState& state, const QString& entry_box, const PhraseBase& base, Random& random,
+                  qsizetype* accepted = nullptr);
 
 }  // namespace talven

@@ -10,6 +10,7 @@
 #include "engine/answer_trace.h"
 #include "engine/keyword_mood.h"
 #include "engine/missed_lines.h"
+#include "engine/persona_bases.h"
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
 #include "engine/tolerant_search.h"
@@ -33,11 +34,12 @@ void Answer(Context& ctx, const QString& entry) {
   st.search_state = 1;
   st.entered_text = entry;
   st.work_number = static_cast<qint32>(char_count(entry));
-  PhraseBase base(ctx.root, ctx.problems);
-  const PhraseLine* accepted = nullptr;
+  const PhraseBase base =
+      ctx.bases ? ctx.bases->phrases(ctx.root, ctx.problems) : PhraseBase::read(ctx.root, ctx.problems);
+  qsizetype accepted = -1;
   if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {
     trace_found(ctx, FoundBy::Pass, pass);
-    trace_record(ctx, accepted->line, st.reply_parts);
+    trace_record(ctx, base.line(accepted), st.reply_parts);
   } else if (st.search_state == 1) {
     TolerantStep(ctx, entry, base);
   }

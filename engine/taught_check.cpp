@@ -21,17 +21,16 @@ class OpenGates final : public Random {
 
 TaughtCheck::Basis TaughtCheck::read(const QString& root, Problems* problems) {
   Basis basis;
-  basis.phrase_base = read_text_lines(root, paths::base(1), problems);
+  basis.phrase_base = PhraseBase::read(root, problems);
   basis.match_threshold = load_character_file(root, problems).match_threshold;
   basis.user_name = read_settings(root, problems).user_name;
   basis.understand_typos = read_options(root, problems).understand_typos;
   return basis;
 }
 
-TaughtCheck::TaughtCheck(const Basis& basis) : base_(PhraseBase::from_lines(basis.phrase_base)) {
+TaughtCheck::TaughtCheck(const Basis& basis) : base_(basis.phrase_base), tolerant_(basis.understand_typos) {
   state_.match_threshold = basis.match_threshold;
   state_.user_name = basis.user_name;
-  if (basis.understand_typos) tolerant_ = std::make_shared<const TolerantBase>(base_.records());
 }
 
 bool TaughtCheck::answers(const QString& line, int mood) {
@@ -42,7 +41,7 @@ bool TaughtCheck::answers(const QString& line, int mood) {
   state_.work_number = static_cast<qint32>(line.size());
   state_.reply_parts.clear();
   if (SearchPhrases(state_, line, base_, gates) > 0) return true;
-  return tolerant_ && TolerantSearch(state_, line, *tolerant_).has_value();
+  return tolerant_ && TolerantSearch(state_, line, base_).has_value();
 }
 
 QStringList answered_lines(const TaughtCheck::Basis& basis, const QList<MissedLine>& lines,

@@ -22,7 +22,7 @@ class TaughtCheck {
   // the character file, the person's name, the switch. Read on the caller's
   // thread, as the reads of the derived bases take the directory's lock.
   struct Basis {
-    QStringList phrase_base;
+    PhraseBase phrase_base;
     qint32 match_threshold = 0;
     QString user_name;
     bool understand_typos = true;
@@ -38,7 +38,7 @@ class TaughtCheck {
  private:
   PhraseBase base_;
   DialogueState state_;
-  std::shared_ptr<const TolerantBase> tolerant_;  // null when the switch is off
+  bool tolerant_ = false;  // the switch
 };
 
 // The texts of the lines the persona now answers with a taught phrase;

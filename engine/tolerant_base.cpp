@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "common/cp1251.h"
+#include "common/parallel.h"
+#include "engine/phrase_bytes.h"
 #include "engine/tolerant_tables.h"
 
 namespace talven {
@@ -52,18 +55,33 @@ void for_each_word(QStringView text, F f) {
   }
 }
 
-// Which of n words go as fillers: all fillers, unless nothing but words
-// that join others would be left ("ну и ну" is not "и"), or nothing at all.
+// Whether the fillers among n words go: not when nothing but words that
+// join others would be left ("ну и ну" is not "и"), or nothing at all.
 template <typename Filler, typename Joining>
-std::vector<bool> fillers_to_drop(qsizetype n, Filler filler, Joining joining) {
-  std::vector<bool> drop(static_cast<std::size_t>(n), false);
-  bool matter = false;
-  for (qsizetype i = 0; i < n; ++i) {
-    drop[static_cast<std::size_t>(i)] = filler(i);
-    matter = matter || (!filler(i) && !joining(i));
+bool fillers_go(qsizetype n, Filler filler, Joining joining) {
+  for (qsizetype i = 0; i < n; ++i)
+    if (!filler(i) && !joining(i)) return true;
+  return false;
+}
+
+// A word of a phrase's bytes: a letter or digit, or a hyphen between two.
+template <typename F>
+void for_each_word_of_bytes(QByteArrayView text, F f) {
+  qsizetype start = -1;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i <= n; ++i) {
+    bool inside = false;
+    if (i < n) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      inside = phrase_bytes::letter(b) ||
+               (b == '-' && start >= 0 && i + 1 < n && phrase_bytes::letter(static_cast<unsigned char>(text[i + 1])));
+    }
+    if (inside && start < 0) start = i;
+    if (!inside && start >= 0) {
+      f(start, i - start);
+      start = -1;
+    }
   }
-  if (!matter) std::fill(drop.begin(), drop.end(), false);
-  return drop;
 }
 
 // One bit for each Cyrillic letter а..я, one for all other characters.
@@ -105,12 +123,12 @@ QStringList split_words(QStringView text) {
 }
 
 QStringList drop_fillers(QStringList& words) {
-  const std::vector<bool> drop = fillers_to_drop(
+  const bool go = fillers_go(
       words.size(), [&](qsizetype i) { return is_filler_word(words[i]); },
       [&](qsizetype i) { return is_joining_word(words[i]); });
   QStringList kept;
   QStringList fillers;
-  for (qsizetype i = 0; i < words.size(); ++i) (drop[i] ? fillers : kept).append(words[i]);
+  for (qsizetype i = 0; i < words.size(); ++i) (go && is_filler_word(words[i]) ? fillers : kept).append(words[i]);
   words = kept;
   return fillers;
 }
@@ -152,62 +170,134 @@ int edit_cost(QStringView a, QStringView b, int max_cost) {
   return std::min(prev[m], max_cost + 1);
 }
 
-TolerantBase::TolerantBase(std::vector<PhraseLine> records)
-    : records_(std::move(records)), stemmer_(std::make_unique<Stemmer>()) {
+// A part of the base read on a thread of its own: the words as written, in
+// the order the part met them, each normalised and stemmed once, and each
+// record's words as numbers of them.
+struct alignas(64) TolerantPart {
+  phrase_bytes::ByteWords<false> seen;
+  std::vector<QString> normal, stem;
+  std::vector<int> count;
+  std::vector<quint32> ids;
+  std::vector<quint32> begin{0};
+
+  void read(const PhraseBase& base, qint64 from, qint64 to) {
+    Stemmer stemmer;
+    ids.reserve(static_cast<std::size_t>(to - from) * 5);
+    for (qint64 r = from; r < to; ++r) {
+      const QByteArrayView bytes = base.phrase_bytes(r);
+      for_each_word_of_bytes(bytes, [&](qsizetype start, qsizetype size) {
+        const QByteArrayView key = bytes.sliced(start, size);
+        const quint32 at = seen.add(key, decltype(seen)::hash_of(key));
+        if (at == normal.size()) {
+          normal.push_back(normal_letters(decode_cp1251(key)));
+          stem.push_back(stemmer.stem(normal.back()));
+          count.push_back(0);
+        }
+        ++count[at];
+        ids.push_back(at);
+      });
+      begin.push_back(static_cast<quint32>(ids.size()));
+    }
+  }
+};
+
+TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<Stemmer>()) {
   // A base says the same words again and again: each word as written is
-  // normalised and stemmed once, the first time it comes.
+  // normalised and stemmed once, the first time it comes. It is known by its
+  // bytes in the base, which stay while the base does. The parts are read at
+  // once, then their words numbered as the whole base meets them.
   struct Written {
-    QString word;
     int stem = 0;
     bool filler = false;
     bool joining = false;
     int count = 0;
-    int first = 0;
   };
-  QHash<QStringView, int> seen;
+  const qsizetype n = base.size();
+  const int chunks = chunks_for(n);
+  std::vector<TolerantPart> parts(static_cast<std::size_t>(chunks));
+  std::vector<qint64> first_record(static_cast<std::size_t>(chunks), 0);
+  for_each_chunk(n, chunks, [&](int c, qint64 from, qint64 to) {
+    first_record[c] = from;
+    parts[c].read(base, from, to);
+  });
+  phrase_bytes::ByteWords<false> seen;
   std::vector<Written> written;
-  std::vector<int> ids;
-  phrases_.reserve(records_.size());
-  for (const PhraseLine& record : records_) {
-    ids.clear();
-    for_each_word(record.phrase(), [&](QStringView w) {
-      auto it = seen.constFind(w);
-      if (it == seen.constEnd()) {
-        Written x;
-        x.word = normal_letters(w);
-        const QString& stem = stemmer_->stem(x.word);
-        auto id = stem_ids_.constFind(stem);
-        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(stem, static_cast<int>(stem_ids_.size()));
-        x.stem = *id;
-        x.filler = is_filler_word(x.word);
-        x.joining = is_joining_word(x.word);
-        x.first = static_cast<int>(written.size());
-        it = seen.insert(w, static_cast<int>(written.size()));
-        written.push_back(std::move(x));
+  std::vector<std::vector<quint32>> global(static_cast<std::size_t>(chunks));
+  for (int c = 0; c < chunks; ++c) {
+    const TolerantPart& part = parts[c];
+    for (quint32 w = 0; w < part.seen.end(); ++w) {
+      const quint32 at = seen.add(part.seen.word(w), part.seen.hash(w));
+      if (at == written.size()) {
+        written_.push_back(part.normal[w]);
+        auto id = stem_ids_.constFind(part.stem[w]);
+        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(part.stem[w], static_cast<int>(stem_ids_.size()));
+        written.push_back({*id, is_filler_word(part.normal[w]), is_joining_word(part.normal[w]), 0});
       }
-      ++written[static_cast<std::size_t>(*it)].count;
-      ids.push_back(*it);
-    });
-    auto at = [&](qsizetype i) -> const Written& { return written[static_cast<std::size_t>(ids[i])]; };
-    const std::vector<bool> drop = fillers_to_drop(
-        static_cast<qsizetype>(ids.size()), [&](qsizetype i) { return at(i).filler; },
-        [&](qsizetype i) { return at(i).joining; });
-    Phrase phrase;
-    phrase.ordered = !record.free_order;
-    phrase.stems.reserve(ids.size());
-    for (qsizetype i = 0; i < static_cast<qsizetype>(ids.size()); ++i) {
-      if (drop[i])
-        phrase.fillers.append(at(i).word);
-      else
-        phrase.stems.push_back(at(i).stem);
+      written[at].count += part.count[w];
+      global[c].push_back(at);
     }
-    phrases_.push_back(std::move(phrase));
   }
-  for (const Written& x : written) {
-    WordInfo& info = words_[x.word];
-    if (info.count == 0 || x.first < info.first) info.first = x.first;
-    info.count += x.count;
+  // Each record's stems and fillers, part by part, then one part after the other.
+  std::vector<std::vector<int>> part_stems(static_cast<std::size_t>(chunks));
+  std::vector<std::vector<quint32>> part_fillers(static_cast<std::size_t>(chunks));
+  std::vector<std::vector<quint32>> stem_ends(static_cast<std::size_t>(chunks)), filler_ends(stem_ends.size());
+  // Each thread fills vectors of its own: neighbouring vectors written by
+  // two threads at once would share a cache line.
+  for_each_chunk(n, chunks, [&](int c, qint64, qint64) {
+    const TolerantPart& part = parts[c];
+    const std::vector<quint32>& to_global = global[c];
+    std::vector<int> stems;
+    std::vector<quint32> fillers, stem_end, filler_end;
+    stems.reserve(part.ids.size());
+    stem_end.reserve(part.begin.size());
+    filler_end.reserve(part.begin.size());
+    for (std::size_t r = 0; r + 1 < part.begin.size(); ++r) {
+      auto word_at = [&](quint32 k) -> const Written& { return written[to_global[part.ids[k]]]; };
+      const quint32 b = part.begin[r], e = part.begin[r + 1];
+      const bool go = fillers_go(
+          e - b, [&](qsizetype i) { return word_at(b + i).filler; },
+          [&](qsizetype i) { return word_at(b + i).joining; });
+      for (quint32 k = b; k < e; ++k) {
+        if (go && word_at(k).filler)
+          fillers.push_back(to_global[part.ids[k]]);
+        else
+          stems.push_back(word_at(k).stem);
+      }
+      stem_end.push_back(static_cast<quint32>(stems.size()));
+      filler_end.push_back(static_cast<quint32>(fillers.size()));
+    }
+    part_stems[c] = std::move(stems);
+    part_fillers[c] = std::move(fillers);
+    stem_ends[c] = std::move(stem_end);
+    filler_ends[c] = std::move(filler_end);
+  });
+  // One part after the other, each copied by a thread of its own.
+  std::vector<quint32> stems_at(static_cast<std::size_t>(chunks) + 1, 0), fillers_at(stems_at);
+  for (int c = 0; c < chunks; ++c) {
+    stems_at[c + 1] = stems_at[c] + static_cast<quint32>(part_stems[c].size());
+    fillers_at[c + 1] = fillers_at[c] + static_cast<quint32>(part_fillers[c].size());
   }
+  stems_.resize(stems_at.back());
+  fillers_.resize(fillers_at.back());
+  stem_begin_.assign(static_cast<std::size_t>(n) + 1, 0);
+  filler_begin_.assign(static_cast<std::size_t>(n) + 1, 0);
+  ordered_.resize(static_cast<std::size_t>(n));
+  for_each_chunk(n, chunks, [&](int c, qint64 from, qint64 to) {
+    std::copy(part_stems[c].begin(), part_stems[c].end(), stems_.begin() + stems_at[c]);
+    std::copy(part_fillers[c].begin(), part_fillers[c].end(), fillers_.begin() + fillers_at[c]);
+    for (qint64 r = from; r < to; ++r) {
+      stem_begin_[r + 1] = stems_at[c] + stem_ends[c][r - from];
+      filler_begin_[r + 1] = fillers_at[c] + filler_ends[c][r - from];
+      ordered_[r] = base.free_order(r) ? 0 : 1;
+    }
+  });
+  parts.clear();
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    WordInfo& info = words_[written_[i]];
+    if (info.count == 0) info.first = static_cast<int>(i);
+    info.count += written[i].count;
+  }
+  index_by_rarest_stem(chunks);
   sorted_.reserve(static_cast<std::size_t>(words_.size()) + filler_words().size());
   for (auto it = words_.constBegin(); it != words_.constEnd(); ++it) sorted_.push_back(it.key());
   for (const char16_t* f : filler_words())
@@ -220,11 +310,69 @@ TolerantBase::TolerantBase(std::vector<PhraseLine> records)
   }
 }
 
+// Each phrase under the stem the fewest phrases use: a phrase fits only an
+// entry that has all its stems, so that one too.
+void TolerantBase::index_by_rarest_stem(int chunks) {
+  const std::size_t stems = static_cast<std::size_t>(stem_ids_.size());
+  // How many phrases use each stem, counted part by part.
+  std::vector<std::vector<quint32>> used_in(static_cast<std::size_t>(chunks));
+  for_each_chunk(size(), chunks, [&](int c, qint64 from, qint64 to) {
+    std::vector<quint32> used(stems, 0);
+    for (qint64 i = from; i < to; ++i) {
+      const std::span<const int> p = phrase(i).stems;
+      for (std::size_t j = 0; j < p.size(); ++j)
+        if (std::find(p.begin(), p.begin() + j, p[j]) == p.begin() + j) ++used[p[j]];
+    }
+    used_in[c] = std::move(used);
+  });
+  std::vector<quint32> used(stems, 0);
+  for (const auto& part : used_in)
+    for (std::size_t k = 0; k < stems; ++k) used[k] += part[k];
+  std::vector<int> key(static_cast<std::size_t>(size()), -1);
+  for_each_chunk(size(), chunks, [&](int, qint64 from, qint64 to) {
+    for (qint64 i = from; i < to; ++i)
+      for (const int s : phrase(i).stems)
+        if (key[i] < 0 || used[s] < used[key[i]]) key[i] = s;
+  });
+  std::vector<quint32> count(stems + 1, 0);
+  for (const int k : key)
+    if (k >= 0) ++count[k];
+  key_begin_.assign(stems + 1, 0);
+  for (std::size_t s = 0; s < stems; ++s) key_begin_[s + 1] = key_begin_[s] + count[s];
+  by_key_.resize(key_begin_.back());
+  std::vector<quint32> at(key_begin_.begin(), key_begin_.end() - 1);
+  for (qsizetype i = 0; i < size(); ++i)
+    if (key[i] >= 0) by_key_[at[key[i]]++] = static_cast<quint32>(i);
+}
+
+std::vector<quint32> TolerantBase::candidates(const std::vector<int>& entry_stems) const {
+  std::vector<int> stems;
+  for (const int s : entry_stems)
+    if (s >= 0 && s < static_cast<int>(key_begin_.size()) - 1) stems.push_back(s);
+  std::sort(stems.begin(), stems.end());
+  stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+  std::vector<quint32> out;
+  for (const int s : stems) out.insert(out.end(), by_key_.begin() + key_begin_[s], by_key_.begin() + key_begin_[s + 1]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+QStringList TolerantBase::fillers(qsizetype i) const {
+  QStringList out;
+  for (quint32 k = filler_begin_[i]; k < filler_begin_[i + 1]; ++k) out.append(written_[fillers_[k]]);
+  return out;
+}
+
+QString TolerantBase::stem(const QString& word) const {
+  const std::lock_guard<std::mutex> guard(stemmer_mutex_);
+  return stemmer_->stem(word);
+}
+
 bool TolerantBase::is_filler(const QString& word) { return is_filler_word(word); }
 
 bool TolerantBase::knows(const QString& word, bool bare_stems) const {
   if (knows_word(word)) return true;
-  const QString& s = stemmer_->stem(word);
+  const QString s = stem(word);
   return (bare_stems || s != word) && stem_ids_.contains(s);
 }
 
@@ -268,16 +416,6 @@ QString TolerantBase::closest_word(const QString& word, int max_edits) const {
     }
   }
   return best;
-}
-
-std::shared_ptr<const TolerantBase> TolerantCache::get(PhraseBase& base) {
-  if (base_ && path_ == base.path() && version_ == base.version()) return base_;
-  const std::vector<PhraseLine>& records = base.records();
-  base_ = std::make_shared<const TolerantBase>(records);
-  path_ = base.path();
-  version_ = base.version();
-  ++builds_;
-  return base_;
 }
 
 }  // namespace talven

@@ -2,16 +2,18 @@
 // The phrase base as the tolerant search compares it: every phrase as the
 // stems of its words, fillers left out, and the vocabulary the entry is read
 // against (which words, stems and beginnings of words the base knows, and how
-// often it uses each word). Made once per version of Person/base1.tv3.
+// often it uses each word). Made once per copy of Person/base1.tv3 in memory
+// (PhraseBase::tolerant), the first time a turn needs it.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <vector>
 
-#include "common/file_version.h"
-#include "engine/phrase_search.h"
+#include "engine/phrase_base.h"
 #include "engine/stemmer.h"
 
 namespace talven {
@@ -30,20 +32,30 @@ QStringList drop_fillers(QStringList& words);
 
 class TolerantBase {
  public:
+  // A phrase as the search compares it.
   struct Phrase {
-    std::vector<int> stems;  // ids of the stems of its words, in order
-    bool ordered = true;     // order_flag 1: the words must stand together in this order
-    QStringList fillers;     // left out of it
+    std::span<const int> stems;  // ids of the stems of its words, in order
+    bool ordered = true;         // order_flag 1: the words must stand together in this order
   };
 
-  explicit TolerantBase(std::vector<PhraseLine> records);
+  explicit TolerantBase(const PhraseBase& base);
 
-  const std::vector<PhraseLine>& records() const { return records_; }
-  const std::vector<Phrase>& phrases() const { return phrases_; }
+  // One for each record of the base, in its order.
+  qsizetype size() const { return static_cast<qsizetype>(ordered_.size()); }
+  Phrase phrase(qsizetype i) const {
+    return {std::span<const int>(stems_).subspan(stem_begin_[i], stem_begin_[i + 1] - stem_begin_[i]),
+            ordered_[i] != 0};
+  }
+  // The fillers left out of phrase i.
+  QStringList fillers(qsizetype i) const;
+  // The phrases that may fit an entry of these stems: those whose rarest
+  // stem is among them, each once, in the base's order. Every phrase whose
+  // stems all stand in the entry is among them.
+  std::vector<quint32> candidates(const std::vector<int>& entry_stems) const;
 
   // The id of a stem some phrase uses, -1 for none.
   int stem_id(const QString& stem) const { return stem_ids_.value(stem, -1); }
-  QString stem(const QString& word) const { return stemmer_->stem(word); }
+  QString stem(const QString& word) const;
 
   // A word (normal letters) the base uses, a filler, or a form of a stem the
   // base uses. With `bare_stems` false a word that is only a stem ("собак")
@@ -66,9 +78,20 @@ class TolerantBase {
   };
   static bool is_filler(const QString& word);
   qint64 rank(const QString& word) const;
+  void index_by_rarest_stem(int chunks);
 
-  std::vector<PhraseLine> records_;
-  std::vector<Phrase> phrases_;
+  // The phrases, one after the other.
+  std::vector<int> stems_;
+  std::vector<quint32> stem_begin_;
+  std::vector<quint8> ordered_;
+  std::vector<quint32> fillers_;  // into written_
+  std::vector<quint32> filler_begin_;
+  std::vector<QString> written_;  // each word as written, normalised
+  // The phrases by their rarest stem.
+  std::vector<quint32> by_key_;
+  std::vector<quint32> key_begin_;
+
+  mutable std::mutex stemmer_mutex_;
   std::unique_ptr<Stemmer> stemmer_;
   QHash<QString, int> stem_ids_;
   QHash<QString, WordInfo> words_;
@@ -88,19 +111,5 @@ QStringList phrase_words(QStringView phrase);
 // (a vowel for its neighbour, ь, a doubled letter); max_cost + 1 when dearer.
 inline constexpr int kHalfEdit = 1;
 int edit_cost(QStringView a, QStringView b, int max_cost);
-
-// The normalised base of the phrase base's current version: kept while the
-// file stays the same, made again at the first look after it changed.
-class TolerantCache {
- public:
-  std::shared_ptr<const TolerantBase> get(PhraseBase& base);
-  int builds() const { return builds_; }
-
- private:
-  QString path_;
-  FileVersion version_;
-  std::shared_ptr<const TolerantBase> base_;
-  int builds_ = 0;
-};
 
 }  // namespace talven

@@ -5,6 +5,7 @@
 #include "common/options_file.h"
 #include "common/random.h"
 #include "engine/answer_trace.h"
+#include "engine/phrase_search.h"
 
 namespace talven {
 namespace {
@@ -31,9 +32,9 @@ bool rest_agrees(const EntryWords& entry, const std::vector<bool>& used, double 
 }
 
 // Every filler of the phrase stands in the entry too.
-bool fillers_agree(const TolerantBase::Phrase& phrase, const EntryWords& entry) {
+bool fillers_agree(const QStringList& fillers, const EntryWords& entry) {
   QStringList left = entry.fillers;
-  for (const QString& f : phrase.fillers)
+  for (const QString& f : fillers)
     if (!left.removeOne(f)) return false;
   return true;
 }
@@ -41,7 +42,7 @@ bool fillers_agree(const TolerantBase::Phrase& phrase, const EntryWords& entry) 
 }  // namespace
 
 bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, double threshold) {
-  const std::vector<int>& p = phrase.stems;
+  const std::span<const int> p = phrase.stems;
   const std::vector<int>& e = entry.stems;
   const std::size_t k = p.size();
   const std::size_t n = e.size();
@@ -67,53 +68,50 @@ bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, do
 }
 
 qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32 threshold) {
-  const auto& phrases = base.phrases();
   // A phrase that fits with its fillers too goes before one that needs them
   // left out: "спасибо" takes "спасибо", not the ironic "ну спасибо" above it.
   qsizetype without_fillers = -1;
-  for (std::size_t i = 0; i < phrases.size(); ++i) {
-    if (!phrase_fits(phrases[i], entry, threshold)) continue;
-    if (fillers_agree(phrases[i], entry)) return static_cast<qsizetype>(i);
+  for (const quint32 i : base.candidates(entry.stems)) {
+    if (!phrase_fits(base.phrase(i), entry, threshold)) continue;
+    if (fillers_agree(base.fillers(i), entry)) return static_cast<qsizetype>(i);
     if (without_fillers < 0) without_fillers = static_cast<qsizetype>(i);
   }
   return without_fillers;
 }
 
-std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base) {
+std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const PhraseBase& base) {
+  const TolerantBase& normalised = base.tolerant();
   TolerantFinding finding;
-  finding.entry = read_entry(entry, base, state.user_name);
-  finding.record = find_fitting(base, finding.entry, state.match_threshold);
+  finding.entry = read_entry(entry, normalised, state.user_name);
+  finding.record = find_fitting(normalised, finding.entry, state.match_threshold);
   if (finding.record < 0) return std::nullopt;
   NoDraws none;
   state.search_state = 2;
-  state.reply_parts =
-      gather_replies(base.records()[static_cast<std::size_t>(finding.record)].replies(), kStoredMoods, none);
+  state.reply_parts = gather_replies(base.replies(finding.record), kStoredMoods, none);
   return finding;
 }
 
-QStringList TolerantPairs(const TolerantBase& base, const QStringList& lines, qint32 threshold,
+QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint32 threshold,
                           const QString& user_name) {
+  const TolerantBase& normalised = base.tolerant();
   QStringList pairs;
   for (const QString& line : lines) {
-    const qsizetype at = find_fitting(base, read_entry(line, base, user_name), threshold);
-    if (at >= 0) pairs.append(line + kPairArrow + base.records()[static_cast<std::size_t>(at)].phrase().toString());
+    const qsizetype at = find_fitting(normalised, read_entry(line, normalised, user_name), threshold);
+    if (at >= 0) pairs.append(line + kPairArrow + base.phrase(at));
   }
   return pairs;
 }
 
-bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base) {
+bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base) {
   if (!read_options(ctx.root, ctx.problems).understand_typos) return false;
-  TolerantCache own;
-  TolerantCache& cache = ctx.tolerant ? *ctx.tolerant : own;
-  const std::shared_ptr<const TolerantBase> normalised = cache.get(base);
-  const std::optional<TolerantFinding> found = TolerantSearch(ctx.state, entry, *normalised);
+  const std::optional<TolerantFinding> found = TolerantSearch(ctx.state, entry, base);
   if (!found) return false;
   trace_found(ctx, FoundBy::Tolerant);
   if (AnswerTrace* trace = ctx.trace) {
     trace->readings = found->entry.readings;
     trace->fillers = found->entry.fillers;
   }
-  trace_record(ctx, normalised->records()[static_cast<std::size_t>(found->record)].line, ctx.state.reply_parts);
+  trace_record(ctx, base.line(found->record), ctx.state.reply_parts);
   return true;
 }
 

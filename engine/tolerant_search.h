@@ -1,13 +1,14 @@
 #pragma once
 // The tolerant search: after the twelve passes accepted nothing, the entry is
-// read as the base's words (entry_reading) and compared by stems with every
-// phrase, in the base's order. It draws nothing, so a miss leaves every draw
-// of the turn as it was.
+// read as the base's words (entry_reading) and compared by stems with each
+// phrase whose rarest stem it holds, in the base's order. It draws nothing,
+// so a miss leaves every draw of the turn as it was.
 #include <optional>
 
 #include "common/dialogue_state.h"
 #include "engine/context.h"
 #include "engine/entry_reading.h"
+#include "engine/phrase_search.h"
 #include "engine/tolerant_base.h"
 
 namespace talven {
@@ -19,26 +20,25 @@ namespace talven {
 // the entry is among them.
 bool phrase_fits(const TolerantBase::Phrase& phrase, const EntryWords& entry, double threshold);
 
-// The first record that fits, as an index into base.records(); -1 for none.
+// The first record that fits, as an index into the base; -1 for none.
 qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32 threshold);
 
 struct TolerantFinding {
-  qsizetype record = -1;  // into base.records()
+  qsizetype record = -1;  // into the phrase base
   EntryWords entry;
 };
 
 // On a fitting record: search_state 2 and reply_parts its items with their stored moods.
-std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const TolerantBase& base);
+std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const PhraseBase& base);
 
 // For a review of what the tolerant search makes of lines: "line → phrase"
 // for every line on which it takes a record, the phrase as stored.
-QStringList TolerantPairs(const TolerantBase& base, const QStringList& lines, qint32 threshold,
-                          const QString& user_name);
+QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint32 threshold, const QString& user_name);
 inline const QString kPairArrow = QStringLiteral(" → ");
 
 // The step of a turn after the twelve passes: runs when talven3.opt lets it,
-// on the normalised base of ctx.tolerant (made for this turn when null), and
-// records what it read in the trace. True when it accepted a record.
-bool TolerantStep(Context& ctx, const QString& entry, PhraseBase& base);
+// on the normalised base of the turn's phrase base, and records what it read
+// in the trace. True when it accepted a record.
+bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base);
 
 }  // namespace talven

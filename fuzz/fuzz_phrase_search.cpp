@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(mark.isEmpty() || mark == last);
   FUZZ_CHECK(lower_text(entry).size() == entry.size());
 
-  PhraseBase base = PhraseBase::from_lines(lines);
+  const PhraseBase base = PhraseBase::from_lines(lines);
   state.search_state = 1;
   state.entered_text = entry.trimmed();
   const int pass = SearchPhrases(state, entry, base, random);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString name = QString::fromUtf8(in.part());
   const QString entry = QString::fromUtf8(in.part());
   const QStringList lines = LineReader(decode_cp1251(in.rest())).read_all_lines();
-  const TolerantBase base(PhraseBase::from_lines(lines).records());
+  const PhraseBase records = PhraseBase::from_lines(lines);
+  const TolerantBase& base = records.tolerant();
 
   const EntryWords e = read_entry(entry, base, name);
   FUZZ_CHECK(static_cast<std::size_t>(e.words.size()) == e.stems.size());
@@ -23,16 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const WordReading& r : e.readings) FUZZ_CHECK(!r.read.isEmpty());
 
   const qsizetype at = find_fitting(base, e, threshold);
-  FUZZ_CHECK(at >= -1 && at < static_cast<qsizetype>(base.records().size()));
+  FUZZ_CHECK(at >= -1 && at < records.size());
   if (at >= 0) {
-    for (int stem : base.phrases()[static_cast<std::size_t>(at)].stems)
-      FUZZ_CHECK(std::find(e.stems.begin(), e.stems.end(), stem) != e.stems.end());
+    for (int stem : base.phrase(at).stems) FUZZ_CHECK(std::find(e.stems.begin(), e.stems.end(), stem) != e.stems.end());
   }
   DialogueState state;
   state.match_threshold = threshold;
   state.user_name = name;
   state.search_state = 1;
-  const bool found = TolerantSearch(state, entry, base).has_value();
+  const bool found = TolerantSearch(state, entry, records).has_value();
   FUZZ_CHECK(found == (at >= 0));
   FUZZ_CHECK(found == (state.search_state == 2));
   return 0;

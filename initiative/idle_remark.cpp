@@ -2,6 +2,7 @@
 #include "emotion/history_file.h"
 #include "engine/answer_mood.h"
 #include "engine/answer_trace.h"
+#include "engine/persona_bases.h"
 #include "engine/stock_bases.h"
 #include "engine/take_turn.h"
 #include "engine/transcript.h"
@@ -28,12 +29,19 @@ int end_of_interest(int slot, int d) {
   return slot;
 }
 
-// The self-use base: phrase_mood is character 3.
-int phrase_mood_of(const QString& line) { return line.size() >= 3 ? mood_value(line.at(2)) : 0; }
-
 // The lines of the self-use base in `mood` not yet said in this dialogue.
-auto unmarked_of(const DialogueState& st, int mood) {
-  return [&st, mood](qsizetype i, const QString& line) { return !st.used_mark(i + 1) && phrase_mood_of(line) == mood; };
+int count_unmarked(const DialogueState& st, const SelfUseBase& base, int mood) {
+  int c = 0;
+  for (const quint32 i : base.lines_of_mood(mood)) c += st.used_mark(i + 1) ? 0 : 1;
+  return c;
+}
+
+// The k-th of them (k from 1), -1 when there are fewer.
+qsizetype kth_unmarked(const DialogueState& st, const SelfUseBase& base, int mood, int k) {
+  int seen = 0;
+  for (const quint32 i : base.lines_of_mood(mood))
+    if (!st.used_mark(i + 1) && ++seen == k) return i;
+  return -1;
 }
 
 // Takes a phrase of the slot's mood (or of mood 1) not yet said in this
@@ -42,17 +50,19 @@ auto unmarked_of(const DialogueState& st, int mood) {
 // taken, empty when there was none.
 QString take_learned_phrase(Context& ctx, int& slot) {
   DialogueState& st = ctx.state;
-  const QStringList lines = read_base_lines(ctx, 3);
-  int c = count_lines(lines, unmarked_of(st, mood_of_slot(slot)));
+  const SelfUseBase base =
+      ctx.bases ? ctx.bases->self_use(ctx.root, ctx.problems) : SelfUseBase::read(ctx.root, ctx.problems);
+  int c = count_unmarked(st, base, mood_of_slot(slot));
   if (c == 0) {
     slot = 2;
     trace_slot_used(ctx, slot);
-    c = count_lines(lines, unmarked_of(st, 1));
+    c = count_unmarked(st, base, 1);
   }
   if (c == 0) return {};
   RecordPersonaMood(st, ctx.root, ctx.problems, slot);
-  const qsizetype i = kth_line(lines, unmarked_of(st, mood_of_slot(slot)), draw_rank(ctx.random, c));
-  const QString& line = lines[i];
+  const qsizetype i = kth_unmarked(st, base, mood_of_slot(slot), draw_rank(ctx.random, c));
+  if (i < 0) return {};
+  const QString line = base.line(i);
   if (!line.contains(u'|')) return {};
   ctx.screen.text10_visible = true;
   // A key too short to hold a phrase still marks its line as said.

@@ -23,16 +23,19 @@ void QtTimers::sync(TimerId id) {
 }
 
 void QtTimers::enable(TimerId id) {
+  ++changes_[index(id)];
   enabled_[index(id)] = true;
   sync(id);
 }
 
 void QtTimers::disable(TimerId id) {
+  ++changes_[index(id)];
   enabled_[index(id)] = false;
   sync(id);
 }
 
 void QtTimers::set_interval(TimerId id, int ms) {
+  ++changes_[index(id)];
   // A running QTimer starts its count afresh with the new interval.
   timers_[index(id)]->setInterval(ms);
 }

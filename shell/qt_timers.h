@@ -23,6 +23,10 @@ class QtTimers final : public QObject, public Timers {
   // Live timers fire; the design-time state is kept either way.
   void set_live(bool live);
   bool live() const { return live_; }
+  // How often the timer was enabled, disabled or given an interval: a tick
+  // held back while a turn waited is due afterwards only if its timer was
+  // left alone, as a QTimer fires once after a handler that ran long.
+  int changes(TimerId id) const { return changes_[index(id)]; }
 
  signals:
   void fired(talven::TimerId id);
@@ -33,6 +37,7 @@ class QtTimers final : public QObject, public Timers {
 
   std::array<QTimer*, 6> timers_{};
   std::array<bool, 6> enabled_{};
+  std::array<int, 6> changes_{};
   bool live_ = false;
 };
 

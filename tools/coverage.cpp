@@ -23,6 +23,7 @@
 #include "emotion/character_file.h"
 #include "emotion/mood_probabilities.h"
 #include "engine/answer_trace.h"
+#include "engine/persona_bases.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_search.h"
 #include "shell/qt_timers.h"
@@ -184,7 +185,7 @@ class Runner {
     ScreenModel screen;
     QtTimers timers;  // not live: they keep their state and never fire
     AnswerTrace trace;
-    Context ctx{state, screen, timers, random_, box_.root(), &problems_, &trace, &cache_};
+    Context ctx{state, screen, timers, random_, box_.root(), &problems_, &trace, &bases_};
     // A moment of the year drawn as well, so the persona's moods vary as they would.
     const QDateTime at(QDate(2026, 1, 1).addDays(draw(random_, 365)), QTime(draw(random_, 24), draw(random_, 60)));
     RunMoodTimer(state, box_.root(), FixedClock(at), random_, &problems_);
@@ -197,13 +198,12 @@ class Runner {
   const Args& args_;
   SeededRandom random_;
   Problems problems_;
-  TolerantCache cache_;
+  PersonaBases bases_;
 };
 
 int write_pairs(const Args& args, const QList<QStringList>& sets) {
   Problems problems;
-  PhraseBase raw(args.persona, &problems);
-  const TolerantBase base(raw.records());
+  const PhraseBase base = PhraseBase::read(args.persona, &problems);
   const qint32 threshold = load_character_file(args.persona, &problems).match_threshold;
   const QString name = read_settings(args.persona, &problems).user_name;
   QStringList pairs;

@@ -3,71 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <cstring>
 
 #include "common/line_file.h"
 #include "common/paths.h"
 
 namespace talven {
-namespace {
-
-// Index just past the line end that starts at `i`, or `i` at the end of the text.
-qsizetype skip_line_end(QByteArrayView bytes, qsizetype i) {
-  if (i >= bytes.size()) return i;
-  if (bytes[i] == '\r') return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? i + 2 : i + 1;
-  return i + 1;
-}
-
-// Finds the next CR or LF fast: the next of each is looked up with memchr
-// only once the scan has passed the one found before, so a file with only
-// one kind of line end is still read in one sweep.
-class LineEnds {
- public:
-  explicit LineEnds(QByteArrayView bytes) : data_(bytes.data()), size_(bytes.size()) {}
-  qsizetype from(qsizetype pos) {
-    if (next_cr_ < pos) next_cr_ = find('\r', pos);
-    if (next_lf_ < pos) next_lf_ = find('\n', pos);
-    return std::min(next_cr_, next_lf_);
-  }
-
- private:
-  qsizetype find(char c, qsizetype pos) const {
-    if (pos >= size_) return size_;
-    const void* hit = std::memchr(data_ + pos, c, static_cast<size_t>(size_ - pos));
-    return hit ? static_cast<const char*>(hit) - data_ : size_;
-  }
-  const char* data_;
-  qsizetype size_;
-  qsizetype next_cr_ = -1;
-  qsizetype next_lf_ = -1;
-};
-
-}  // namespace
-
-std::vector<QByteArrayView> split_lines(QByteArrayView bytes) {
-  std::vector<QByteArrayView> lines;
-  lines.reserve(static_cast<size_t>(bytes.size() / 32 + 1));
-  LineEnds ends(bytes);
-  qsizetype pos = 0;
-  while (pos < bytes.size()) {
-    const qsizetype end = ends.from(pos);
-    lines.push_back(bytes.sliced(pos, end - pos));
-    pos = skip_line_end(bytes, end);
-  }
-  return lines;
-}
-
-qsizetype count_lines(QByteArrayView bytes) {
-  qsizetype count = 0;
-  qsizetype pos = 0;
-  LineEnds ends(bytes);
-  while (pos < bytes.size()) {
-    pos = skip_line_end(bytes, ends.from(pos));
-    ++count;
-  }
-  return count;
-}
 
 bool read_training_bytes(const QString& root, QByteArray* bytes, Problems* problems) {
   const QString path = paths::in(root, paths::base(0));

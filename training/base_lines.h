@@ -1,19 +1,13 @@
 #pragma once
-// Reading the training base whole and cutting it into lines the way a line
-// read does: at CR LF, CR or LF; a last line without line end counts, and a
-// file that ends with a line end has no empty line after it.
+// Reading the training base whole; its lines are cut as every line read
+// cuts them (common/byte_lines).
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
-#include <QStringList>
-#include <vector>
 
+#include "common/byte_lines.h"
 #include "common/problems.h"
 
 namespace talven {
-
-std::vector<QByteArrayView> split_lines(QByteArrayView bytes);
-qsizetype count_lines(QByteArrayView bytes);
 
 // The bytes of Person/base0.tv3, which is created empty first, silently, when missing.
 // False, with a message naming the file, when it cannot be read.

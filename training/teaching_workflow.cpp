@@ -38,9 +38,12 @@ QString mood_box_text(const QString& item) {
 
 }  // namespace
 
-TeachingWorkflow::TeachingWorkflow(TrainingProgram program, QString root) : program_(program), root_(std::move(root)) {
+TeachingWorkflow::TeachingWorkflow(TrainingProgram program, QString root)
+    : program_(program), root_(std::move(root)), base_(root_) {
   Start();
 }
+
+bool TeachingWorkflow::large_base() const { return base_.file_size() >= large_base_bytes_; }
 
 void TeachingWorkflow::begin() {
   screen_.focus = Focus::Keep;
@@ -138,7 +141,7 @@ std::optional<QString> TeachingWorkflow::typed_text(const QString& text, const Q
 bool TeachingWorkflow::reload_replies() {
   ensure_training_base(root_, &problems_);
   state_.reply_list.clear();
-  const std::optional<QStringList> items = find_replies(root_, phrase_key(), &problems_);
+  const std::optional<QStringList> items = base_.find_replies(phrase_key(), &problems_);
   if (!items) return false;
   state_.reply_list = *items;
   fill_rows(1);
@@ -221,7 +224,7 @@ const TeachingScreen& TeachingWorkflow::AcceptReply() {
   state_.key_mood = state_.phrase_mood_choice;
   reload_replies();
   const QString item = reply + mood_code(state_.reply_mood_choice);
-  switch (add_reply(root_, phrase_key(), item, &problems_, undo_)) {
+  switch (base_.add_reply(phrase_key(), item, &problems_, undo_)) {
     case AddReplyResult::Added:
       screen_.edit = BaseEdit::Saved;
       state_.reply_list.prepend(item);
@@ -351,7 +354,7 @@ const TeachingScreen& TeachingWorkflow::DeleteReply(int row) {
   // The base is edited as it is now, not rewritten from this list: school
   // and talven3 may both be teaching this phrase. Only a deletion that
   // reached the file leaves the list.
-  if (!remove_reply(root_, phrase_key(), state_.reply_list.at(k - 1), &problems_, undo_)) {
+  if (!base_.remove_reply(phrase_key(), state_.reply_list.at(k - 1), &problems_, undo_)) {
     screen_.edit = BaseEdit::Failed;
     return finish();
   }
@@ -375,7 +378,7 @@ const TeachingScreen& TeachingWorkflow::DeletePhrase() {
   begin();
   if (!screen_.deletion_frame_enabled || !screen_.delete_phrase_enabled || screen_.phrase_text.isEmpty())
     return finish();
-  if (!remove_record(root_, phrase_key(), &problems_, undo_)) {
+  if (!base_.remove_record(phrase_key(), &problems_, undo_)) {
     screen_.edit = BaseEdit::Failed;
     return finish();
   }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "common/problems.h"
+#include "training/training_base.h"
 
 namespace talven {
 
@@ -127,6 +128,13 @@ class TeachingWorkflow {
   const TeachingScreen& StartAnalysis();
   const TeachingScreen& RunAnalysis(const std::function<void(double filled_twips)>& draw_progress = {});
 
+  // A training base this large makes a lesson, a deletion or an analysis
+  // long enough for the window to run it off its thread. Any event of the
+  // workflow may run on another thread, one at a time.
+  static constexpr qint64 kLargeBaseBytes = 1 << 20;
+  bool large_base() const;
+  void set_large_base_bytes(qint64 bytes) { large_base_bytes_ = bytes; }
+
   // Every change to the base keeps the base as it was here, to be undone; null: nowhere.
   void set_lesson_undo(LessonUndo* undo) { undo_ = undo; }
   // The window closes: what was taught since the last analysis is analysed at
@@ -163,6 +171,8 @@ class TeachingWorkflow {
 
   const TrainingProgram program_;
   const QString root_;
+  TrainingBase base_;
+  qint64 large_base_bytes_ = kLargeBaseBytes;
   LessonUndo* undo_ = nullptr;
   bool taught_since_analysis_ = false;
   Problems problems_;

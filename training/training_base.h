@@ -1,12 +1,17 @@
 #pragma once
-// The edits the training window makes to Person/base0.tv3. Each one rereads
-// the base and replaces it whole through its work file, passing every other
-// line through unchanged.
+// The edits the training window makes to Person/base0.tv3. Each one takes
+// the base as it is now and replaces it whole through its work file, passing
+// every other line through unchanged. TrainingBase keeps the base's bytes in
+// memory between edits while the file's version stays the same; the free
+// functions read it for the one call.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+#include "common/file_version.h"
 #include "common/problems.h"
+#include "common/text_copy.h"
 
 namespace talven {
 
@@ -57,5 +62,30 @@ bool remove_reply(const QString& root, const QString& key, const QString& item, 
 
 // Lines of the base, empty ones included (the character card's count).
 qsizetype count_training_lines(const QString& root);
+
+class TrainingBase {
+ public:
+  explicit TrainingBase(QString root) : root_(std::move(root)) {}
+
+  // The base's size on disk now, 0 when it is missing.
+  qint64 file_size() const;
+
+  std::optional<QStringList> find_replies(const QString& key, Problems* problems);
+  AddReplyResult add_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo = nullptr);
+  bool replace_replies(const QString& key, const QStringList& items, Problems* problems, LessonUndo* undo = nullptr);
+  bool remove_record(const QString& key, Problems* problems, LessonUndo* undo = nullptr);
+  bool remove_reply(const QString& key, const QString& item, Problems* problems, LessonUndo* undo = nullptr);
+
+ private:
+  // Every line, blank and damaged ones too; null when the base cannot be read (said).
+  std::shared_ptr<const TextCopy> lines(Problems* problems);
+  // Replaces the base with `bytes`, the change of `lines` as read under the lock.
+  bool store(const TextCopy& lines, const QByteArray& bytes, Problems* problems, LessonUndo* undo);
+  bool store_line(const TextCopy& lines, qsizetype changed, const QString& line, Problems* problems, LessonUndo* undo);
+
+  QString root_;
+  FileVersion version_;
+  std::shared_ptr<const TextCopy> copy_;
+};
 
 }  // namespace talven

@@ -72,17 +72,21 @@ MainWindow::MainWindow(const QString& root, Random* random, const Clock* clock, 
       random_(random ? *random : static_cast<Random&>(system_random_)),
       clock_(clock ? *clock : static_cast<const Clock&>(system_clock_)),
       timers_(new QtTimers(this)),
-      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &tolerant_, &clock_, &last_line_},
+      ctx_{state_, screen_, *timers_, random_, root_, &problems_, &trace_, &bases_, &clock_, &last_line_},
       shell_(ctx_) {
   look::register_pictures();
   build();
+  turn_wait_ = new TurnWait(this, bases_, root_, problems_, *timers_);
+  turn_wait_->set_tick([this](TimerId id) { tick(id); });
   connect(timers_, &QtTimers::fired, this, &MainWindow::tick);
   timers_->set_live(live_timers);
 }
 
 MainWindow::~MainWindow() {
-  // The chart window holds a reference to the clock; it goes first.
+  // The chart window holds a reference to the clock; it goes first. A read
+  // in the background uses the bases and the messages: it ends before they go.
   delete child_.data();
+  delete turn_wait_;
 }
 
 void MainWindow::build() {
@@ -190,6 +194,7 @@ void MainWindow::build() {
 }
 
 void MainWindow::tick(TimerId id) {
+  if (turn_wait_->hold(id)) return;
   sync_entry();
   switch (id) {
     case TimerId::Timer4:
@@ -226,22 +231,35 @@ void MainWindow::report_problems(const QStringList& messages) {
 void MainWindow::EntryKey(int code) {
   if (!taking_input()) return;
   sync_entry();
-  if (!shell_.EntryKey(code)) {
-    // Enter meant for the notice closes it once the notice has the focus again.
-    if (code == kEnterKey) notice()->take_focus();
-    return;
-  }
-  draw(code == kEnterKey);
+  auto key = [this, code] {
+    if (!shell_.EntryKey(code)) {
+      // Enter meant for the notice closes it once the notice has the focus again.
+      if (code == kEnterKey) notice()->take_focus();
+      return;
+    }
+    draw(code == kEnterKey);
+  };
+  // A turn on a phrase base that changed waits for it without freezing the window.
+  if (code == kEnterKey && !shell_.persona_waits())
+    turn_wait_->then(key);
+  else
+    key();
 }
 
 void MainWindow::Smiley(int mood) {
   if (!taking_input()) return;
   sync_entry();
-  if (!shell_.Smiley(mood)) {
-    notice()->take_focus();
-    return;
-  }
-  draw();
+  auto smiley = [this, mood] {
+    if (!shell_.Smiley(mood)) {
+      notice()->take_focus();
+      return;
+    }
+    draw();
+  };
+  if (!shell_.persona_waits())
+    turn_wait_->then(smiley);
+  else
+    smiley();
 }
 
 void MainWindow::TranscriptClicked(int line) {

@@ -4,7 +4,8 @@
 //   Each event becomes one call on the DialogueShell: keys, smileys and the remark timers (which go on to
 //   OnEntryKey / OnSmiley in the engine and OpeningRemark / IdleRemark in initiative), start-up, modes,
 //   typos switch, new dialogue, pulse, teaching, mood tick via RunMoodTimer.
-//   The turns keep the normalised phrase base (TolerantCache) and say how they answered (AnswerTrace).
+//   The turns keep the bases in memory per version (PersonaBases) and say how they answered (AnswerTrace);
+//   a turn on a large phrase base that changed waits for it in the background (TurnWait).
 //   After the call draw() copies the shell's Shown texts, the ScreenModel and the Layout into the widgets.
 //   Child windows (Form2..Form5, Obuchenie, what it missed, why it answered so) open once the window is
 //   disabled; closing one enables it again.
@@ -24,11 +25,12 @@
 #include "common/ui/notice_box.h"
 #include "engine/answer_trace.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
 #include "engine/screen_model.h"
-#include "engine/tolerant_base.h"
 #include "shell/dialogue_shell.h"
 #include "shell/qt_timers.h"
 #include "shell/ui/main_widgets.h"
+#include "shell/ui/turn_wait.h"
 
 class QAction;
 class QFrame;
@@ -62,6 +64,8 @@ class MainWindow : public QMainWindow {
   const AnswerTrace& trace() const { return trace_; }
   // The same for its last line: a remark that showed nothing leaves it.
   const AnswerTrace& last_line() const { return last_line_; }
+  // A turn after the phrase base changed waits for it without freezing.
+  TurnWait& turn_wait() { return *turn_wait_; }
   // The open child window, if any.
   QWidget* child_window() const { return child_; }
   // The box that shows the file messages; made when first needed, which keeps
@@ -127,9 +131,10 @@ class MainWindow : public QMainWindow {
   QtTimers* timers_ = nullptr;
   AnswerTrace trace_;
   AnswerTrace last_line_;
-  TolerantCache tolerant_;
+  PersonaBases bases_;
   Context ctx_;
   DialogueShell shell_;
+  TurnWait* turn_wait_ = nullptr;
 
   Backdrop* backdrop_ = nullptr;
   EntryBox* text1_ = nullptr;

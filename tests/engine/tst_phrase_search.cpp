@@ -141,7 +141,7 @@ class PhraseSearchTest : public QObject {
     state.entered_text = entry;
     ScriptedRandom random;
     for (double d : draws) random.push(d);
-    PhraseBase records = PhraseBase::from_lines(base);
+    const PhraseBase records = PhraseBase::from_lines(base);
     QCOMPARE(SearchPhrases(state, entry, records, random), pass);
     QCOMPARE(random.remaining(), 0);
     QCOMPARE(state.search_state, pass ? 2 : 1);
@@ -171,27 +171,18 @@ class PhraseSearchTest : public QObject {
     QCOMPARE(tokenise(text), tokens);
   }
 
-  void base_is_read_once_and_only_when_needed() {
+  void word_set_passes_leave_the_token_count() {
     PersonaFixture f;
-    f.persona.write_lines(paths::base(1), {QStringLiteral("101Как дела||Норм1"), QStringLiteral("002Что||Ничего2")});
     f.state.match_threshold = 100;
     f.state.human_mood = 1;
     f.state.search_state = 1;
     f.state.entered_text = QStringLiteral("Совсем другое");
     f.repeat(0.0, 8 + 2 * 2);
-    PhraseBase base(f.persona.root(), &f.problems);
+    const PhraseBase base =
+        PhraseBase::from_lines({QStringLiteral("101Как дела||Норм1"), QStringLiteral("002Что||Ничего2")});
     QCOMPARE(SearchPhrases(f.state, f.state.entered_text, base, f.random), 0);
     QCOMPARE(f.random.remaining(), 0);
-    QCOMPARE(base.file_reads(), 1);
     QCOMPARE(f.state.work_number, 3);  // the entry's token count
-
-    // Shut gates and an empty word-set loop never touch the file.
-    PhraseBase unread(f.persona.root(), &f.problems);
-    f.state.search_state = 2;
-    f.state.match_threshold = -1;
-    f.repeat(kShut, 1);
-    QCOMPARE(SearchPhrases(f.state, f.state.entered_text, unread, f.random), 0);
-    QCOMPARE(unread.file_reads(), 0);
   }
 };
 

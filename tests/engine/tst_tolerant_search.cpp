@@ -1,6 +1,8 @@
 // The tolerant search: how an entry is read (letters, layout, Latin letters,
 // spelling, word forms, fillers), which phrase it then fits, and what it
 // leaves alone.
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "engine/tolerant_search.h"
@@ -34,14 +36,16 @@ const QStringList kBase = {
     "101я рад||И я рад!2",
 };
 
-const TolerantBase& base() {
-  static const TolerantBase b(PhraseBase::from_lines(kBase).records());
+const PhraseBase& phrases() {
+  static const PhraseBase b = PhraseBase::from_lines(kBase);
   return b;
 }
 
+const TolerantBase& base() { return phrases().tolerant(); }
+
 QString taken(const QString& entry, const QString& name = {}, qint32 threshold = 75) {
   const qsizetype at = find_fitting(base(), read_entry(entry, base(), name), threshold);
-  return at < 0 ? QString() : base().records()[static_cast<std::size_t>(at)].phrase().toString();
+  return at < 0 ? QString() : phrases().phrase(at);
 }
 
 QStringList readings(const QString& entry) {
@@ -206,15 +210,56 @@ class TolerantSearchTest : public QObject {
     QCOMPARE(taken(entry, {}, threshold), phrase);
   }
 
+  // The candidates by the rarest stem hold every phrase that fits: the first
+  // fitting one is the one a look at every phrase in order finds, for every
+  // line of the test sets, whole and in halves, at several thresholds, on
+  // the bundled persona.
+  void looking_at_the_candidates_finds_what_looking_at_every_phrase_finds() {
+    const PhraseBase bundled = PhraseBase::read(QStringLiteral(TALVEN_SOURCE_DIR "/persona"), nullptr);
+    const TolerantBase& b = bundled.tolerant();
+    QVERIFY(b.size() > 1000);
+    auto in_order = [&b](const EntryWords& e, qint32 threshold) {
+      qsizetype first = -1;
+      for (qsizetype i = 0; i < b.size(); ++i) {
+        if (!phrase_fits(b.phrase(i), e, threshold)) continue;
+        QStringList left = e.fillers;
+        bool agree = true;
+        for (const QString& filler : b.fillers(i)) agree = agree && left.removeOne(filler);
+        if (agree) return i;
+        if (first < 0) first = i;
+      }
+      return first;
+    };
+    QStringList lines;
+    const QDir sets(QStringLiteral(TALVEN_SOURCE_DIR "/tests/persona/lines"));
+    for (const QString& name : sets.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+      QFile file(sets.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) lines << line << line.left(line.size() / 2);
+    }
+    QVERIFY(lines.size() > 400);
+    int found = 0;
+    for (const QString& line : lines) {
+      const EntryWords e = read_entry(line, b, QStringLiteral("Маша"));
+      for (const qint32 threshold : {0, 50, 75, 100}) {
+        const qsizetype want = in_order(e, threshold);
+        QCOMPARE(find_fitting(b, e, threshold), want);
+        found += want >= 0 ? 1 : 0;
+      }
+    }
+    QVERIFY(found > lines.size() / 2);
+  }
+
   void accepting_gathers_the_stored_replies() {
     DialogueState state;
     state.match_threshold = 75;
     state.search_state = 1;
-    const auto found = TolerantSearch(state, QStringLiteral("ну спасибо тебе"), base());
+    const auto found = TolerantSearch(state, QStringLiteral("ну спасибо тебе"), phrases());
     QVERIFY(!found);
     QCOMPARE(state.search_state, 1);
     QVERIFY(state.reply_parts.isEmpty());
-    const auto hit = TolerantSearch(state, QStringLiteral("харашо"), base());
+    const auto hit = TolerantSearch(state, QStringLiteral("харашо"), phrases());
     QVERIFY(hit);
     QCOMPARE(state.search_state, 2);
     QCOMPARE(state.reply_parts, QStringList{"Отлично!2"});
@@ -223,14 +268,15 @@ class TolerantSearchTest : public QObject {
   void damaged_bases_fit_nothing() {
     const QStringList damaged = {"",         "101",          "1||",         "101?!||Да1",
                                  "101...||", "\x01\x02||x1", "101||пусто1", "101кто ты?||"};
-    const TolerantBase b(PhraseBase::from_lines(damaged).records());
+    const PhraseBase records = PhraseBase::from_lines(damaged);
+    const TolerantBase& b = records.tolerant();
     // Only the last, whole record fits "кто ты?", and its replies are empty.
     const qsizetype who = find_fitting(b, read_entry(u"кто ты?", b, {}), 75);
-    QCOMPARE(b.records()[static_cast<std::size_t>(who)].phrase().toString(), QStringLiteral("кто ты?"));
-    QCOMPARE(b.records()[static_cast<std::size_t>(who)].replies().toString(), QString());
+    QCOMPARE(records.phrase(who), QStringLiteral("кто ты?"));
+    QCOMPARE(records.replies(who), QString());
     for (const QString entry : {"?!", "да", ""}) QCOMPARE(find_fitting(b, read_entry(entry, b, {}), 75), qsizetype{-1});
-    const TolerantBase empty(PhraseBase::from_lines({}).records());
-    QCOMPARE(find_fitting(empty, read_entry(u"кто ты?", empty, {}), 75), qsizetype{-1});
+    const PhraseBase none = PhraseBase::from_lines({});
+    QCOMPARE(find_fitting(none.tolerant(), read_entry(u"кто ты?", none.tolerant(), {}), 75), qsizetype{-1});
   }
 };
 

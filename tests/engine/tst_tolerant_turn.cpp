@@ -1,10 +1,11 @@
 // The tolerant search inside a turn: where it answers, that it draws nothing
-// when it finds nothing, the switch in talven3.opt, the normalised base kept
-// per version of Person/base1.tv3, and damaged bases.
+// when it finds nothing, the switch in talven3.opt, the phrase base and its
+// normalised form kept per version of Person/base1.tv3, and damaged bases.
 #include <QTest>
 
 #include "common/options_file.h"
 #include "engine/answer_trace.h"
+#include "engine/persona_bases.h"
 #include "engine/persona_fixture.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_base.h"
@@ -21,13 +22,13 @@ int shut_draws(int records) { return 8 + 2 * records; }
 
 struct TurnFixture : PersonaFixture {
   AnswerTrace trace;
-  TolerantCache cache;
+  PersonaBases bases;
 
   TurnFixture() {
     character({.threshold = 75});
     persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
     ctx.trace = &trace;
-    ctx.tolerant = &cache;
+    ctx.bases = &bases;
   }
 
   void typos(bool on) { QVERIFY(write_options(persona.root(), Options{on}, nullptr)); }
@@ -88,7 +89,8 @@ class TolerantTurnTest : public QObject {
     QCOMPARE(f.history(), (QList<int>{5, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 1, 0, 0, 0, 1}));
     QCOMPARE(f.trace.found_by, FoundBy::Stock);
     QVERIFY(f.trace.readings.isEmpty());
-    if (!on) QCOMPARE(f.cache.builds(), 0);  // not even the normalised base is made
+    // Not even the normalised base is made.
+    if (!on) QVERIFY(!f.bases.phrases(f.persona.root(), nullptr).tolerant_made());
   }
 
   void a_changed_base_is_picked_up_at_the_next_turn() {
@@ -104,23 +106,27 @@ class TolerantTurnTest : public QObject {
     }
   }
 
-  void the_normalised_base_is_made_once_per_version() {
+  void the_base_is_read_once_per_version() {
     TurnFixture f;
     f.persona.write_lines(paths::base(1), kBase);
     f.persona.age(paths::base(1), 3600);
-    auto look = [&] {
-      PhraseBase base(f.persona.root(), nullptr);
-      return f.cache.get(base);
-    };
-    const auto first = look();
-    QCOMPARE(look(), first);
-    QCOMPARE(f.cache.builds(), 1);
+    auto look = [&] { return f.bases.phrases(f.persona.root(), nullptr); };
+    const PhraseBase first = look();
+    QVERIFY(look().same_copy(first));
+    QCOMPARE(f.bases.phrase_reads(), 1);
     f.persona.write_lines(paths::base(1), {QStringLiteral("101хорошо||Чудесно!2")});
     f.persona.age(paths::base(1), 3000);  // the same size and file: the time tells them apart
-    QVERIFY(look() != first);
-    QCOMPARE(f.cache.builds(), 2);
-    QCOMPARE(look()->records().front().replies().toString(), QStringLiteral("Чудесно!2"));
-    QCOMPARE(f.cache.builds(), 2);
+    QVERIFY(!look().same_copy(first));
+    QCOMPARE(f.bases.phrase_reads(), 2);
+    QCOMPARE(look().replies(0), QStringLiteral("Чудесно!2"));
+    QCOMPARE(f.bases.phrase_reads(), 2);
+    // Written just now, the file's version cannot be told apart: it is read
+    // again at every look, but the same bytes keep the copy and its indexes.
+    f.persona.write_lines(paths::base(1), kBase);
+    const PhraseBase fresh = look();
+    QVERIFY(!f.bases.phrases_current(f.persona.root()));
+    QVERIFY(look().same_copy(fresh));
+    QCOMPARE(f.bases.phrase_reads(), 3);
   }
 
   void damaged_and_empty_bases_data() {

@@ -2,6 +2,7 @@
 // the moment they decide.
 #include <QTest>
 
+#include "engine/phrase_search.h"
 #include "trace_scenarios.h"
 
 using namespace talven;

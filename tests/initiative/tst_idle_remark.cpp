@@ -2,6 +2,7 @@
 // silence streak, farewells and the end of the conversation.
 #include <QTest>
 
+#include "engine/persona_bases.h"
 #include "engine/persona_fixture.h"
 #include "initiative/remarks.h"
 
@@ -22,6 +23,35 @@ class IdleRemarkTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Kept in memory, the self-use base gives the remarks the file gives, and
+  // a change of the file is read at the next remark.
+  void the_kept_base_follows_its_file() {
+    PersonaFixture f;
+    PersonaBases bases;
+    f.ctx.bases = &bases;
+    f.dominant_slot(3);
+    f.state.current_talk_chance = 100;
+    const QList<std::pair<QStringList, QString>> versions = {
+        {{QStringLiteral("102Как ты?||Хорошо2"), QStringLiteral("101Ну?||Да1")}, QStringLiteral("TALVEN:  Как ты?")},
+        {{QStringLiteral("112Скучаешь?||Нет1")}, QStringLiteral("TALVEN:  Скучаешь?")},
+    };
+    int age = 3600;
+    for (const auto& [lines, said] : versions) {
+      f.persona.write_lines(paths::base(3), lines);
+      f.persona.age(paths::base(3), age--);
+      for (int again = 0; again < 2; ++again) {
+        f.state.clear_used_marks();
+        f.draws({0.5, 0.0, 0.0});  // slot 3, d, r
+        f.pick(0, 1);
+        f.pick(0, 8000);
+        IdleRemark(f.ctx);
+        QCOMPARE(f.random.remaining(), 0);
+        QCOMPARE(f.screen.text10, said);
+      }
+    }
+    QCOMPARE(bases.self_use_reads(), 2);
+  }
+
   void each_phrase_once_per_dialogue() {
     PersonaFixture f;
     f.dominant_slot(3);

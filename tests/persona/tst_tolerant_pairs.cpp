@@ -34,8 +34,7 @@ class TolerantPairsTest : public QObject {
  private slots:
   void pairs_are_as_reviewed() {
     const QString persona = kSource + QStringLiteral("/persona");
-    PhraseBase raw(persona, nullptr);
-    const TolerantBase base(raw.records());
+    const PhraseBase base = PhraseBase::read(persona, nullptr);
     QStringList lines;
     const QDir sets(kSource + QStringLiteral("/tests/persona/lines"));
     for (const QString& name : sets.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))

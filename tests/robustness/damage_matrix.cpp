@@ -203,9 +203,11 @@ class Run {
     if (window_->notice()->isVisible()) QTest::keyClick(window_->notice(), Qt::Key_Escape);
   }
 
+  // As a person waits while the busy cursor shows: a large base is read in the background.
   void type(const QString& text) {
     read_notice();
     type_into(window_->findChild<QWidget*>(QStringLiteral("Text1")), text);
+    QVERIFY(QTest::qWaitFor([this] { return !window_->turn_wait().waiting(); }, 30000));
   }
 
   bool log_has(const QString& line) const { return persona_.lines(paths::kDialogueLog).contains(line); }
@@ -214,6 +216,12 @@ class Run {
     auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
     QVERIFY2(button, name);
     button->click();
+    settle(window);
+  }
+
+  static void settle(QWidget& window) {
+    auto* training = qobject_cast<TrainingWindow*>(&window);
+    if (training) QVERIFY(QTest::qWaitFor([training] { return !training->busy(); }, 30000));
   }
 
   static void type_box(QWidget& window, const char* name, const QString& text) {

@@ -2,6 +2,7 @@
 // Returns the given draws in order; asking for one more fails the test.
 #include <QString>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 
@@ -32,16 +33,26 @@ class ScriptedRandom final : public Random {
     values_.pop_front();
     return v;
   }
+  // Skipped draws are taken from the script all the same; one too many fails.
+  void skip(qint64 n) override {
+    const qint64 have = std::min<qint64>(n, static_cast<qint64>(values_.size()));
+    values_.erase(values_.begin(), values_.begin() + have);
+    drawn_ += static_cast<int>(have);
+    skipped_ += have;
+    if (have < n) Rnd();
+  }
   void reseed_from_clock() override { ++reseeds_; }
 
   int remaining() const { return static_cast<int>(values_.size()); }
   int drawn() const { return drawn_; }
+  qint64 skipped() const { return skipped_; }
   int reseeds() const { return reseeds_; }
   bool overdrawn() const { return overdrawn_; }
 
  private:
   std::deque<double> values_;
   int drawn_ = 0;
+  qint64 skipped_ = 0;
   int reseeds_ = 0;
   bool overdrawn_ = false;
 };

@@ -49,15 +49,21 @@ TrainingWindow::TrainingWindow(Mode mode, const QString& root, QWidget* parent)
   controls_ = build_training_layout(this, mode_ == Mode::School);
   // The message box keeps the desktop's own look.
   look::finish_window(this, controls_.message);
+  busy_ = new BusyWindow(this);
+  job_ = new BackgroundJob(this);
   connect_controls();
   draw(workflow_.Start());
 }
 
-TrainingWindow::~TrainingWindow() = default;
+// The job goes first: it waits for work that uses the workflow.
+TrainingWindow::~TrainingWindow() { delete job_; }
+
+bool TrainingWindow::busy() const { return job_->running(); }
 
 void TrainingWindow::connect_controls() {
   const TrainingControls& c = controls_;
   connect(c.handover_timer, &QTimer::timeout, this, [this] {
+    if (busy()) return;  // comes again
     controls_.handover_timer->stop();
     draw(workflow_.HandOver());
   });
@@ -75,16 +81,20 @@ void TrainingWindow::connect_controls() {
     connect(c.smileys[m - 1], &QToolButton::clicked, this,
             [this, m](bool pressed) { draw(workflow_.PhraseMoodChosen(m, pressed)); });
   }
-  connect(c.accept_phrase, &QPushButton::clicked, this, [this] { draw(workflow_.AcceptPhrase()); });
+  connect(c.accept_phrase, &QPushButton::clicked, this,
+          [this] { run([this]() -> const TeachingScreen& { return workflow_.AcceptPhrase(); }); });
   connect(c.mood_up, &QToolButton::clicked, this, [this] { draw(workflow_.ReplyMoodUp()); });
   connect(c.mood_down, &QToolButton::clicked, this, [this] { draw(workflow_.ReplyMoodDown()); });
-  connect(c.accept_reply, &QPushButton::clicked, this, [this] { draw(workflow_.AcceptReply()); });
+  connect(c.accept_reply, &QPushButton::clicked, this,
+          [this] { run([this]() -> const TeachingScreen& { return workflow_.AcceptReply(); }); });
   connect(c.back_to_phrase, &QPushButton::clicked, this, [this] { draw(workflow_.BackToPhraseEntry()); });
   connect(c.scroll, &QScrollBar::valueChanged, this, [this](int position) { draw(workflow_.ScrollChanged(position)); });
   for (int r = 0; r < 3; ++r) {
-    connect(c.rows[r].remove, &QPushButton::clicked, this, [this, r] { draw(workflow_.DeleteReply(r)); });
+    connect(c.rows[r].remove, &QPushButton::clicked, this,
+            [this, r] { run([this, r]() -> const TeachingScreen& { return workflow_.DeleteReply(r); }); });
   }
-  connect(c.delete_phrase, &QPushButton::clicked, this, [this] { draw(workflow_.DeletePhrase()); });
+  connect(c.delete_phrase, &QPushButton::clicked, this,
+          [this] { run([this]() -> const TeachingScreen& { return workflow_.DeletePhrase(); }); });
   connect(c.deletion_toggle, &QPushButton::clicked, this, [this] { draw(workflow_.DeletionModeToggle()); });
   connect(c.analyse, &QPushButton::clicked, this, &TrainingWindow::Analyse);
   // Back to the control the person was working in once the message is read.
@@ -94,10 +104,52 @@ void TrainingWindow::connect_controls() {
 }
 
 void TrainingWindow::Analyse() {
+  if (busy()) return;
   draw(workflow_.StartAnalysis());
-  repaint();
-  // The analysis takes no input while it runs; only the bar is drawn meanwhile.
-  draw(workflow_.RunAnalysis([this](double filled) { draw_progress(Ground::Free, filled); }));
+  if (!workflow_.large_base()) {
+    repaint();
+    // A small base is done in a moment; only the bar is drawn meanwhile.
+    draw(workflow_.RunAnalysis([this](double filled) { draw_progress(Ground::Free, filled); }));
+    return;
+  }
+  begin_background();
+  job_->start(
+      [this] {
+        workflow_.RunAnalysis([this](double filled) {
+          progress_ = filled;
+          if (progress_posted_.exchange(true)) return;
+          job_->post([this] {
+            progress_posted_ = false;
+            if (busy()) draw_progress(Ground::Free, progress_);
+          });
+        });
+      },
+      [this] { end_background(); });
+}
+
+void TrainingWindow::run(const std::function<const TeachingScreen&()>& step) {
+  if (busy()) return;
+  if (!workflow_.large_base()) {
+    draw(step());
+    return;
+  }
+  begin_background();
+  job_->start([step] { step(); }, [this] { end_background(); });
+}
+
+void TrainingWindow::begin_background() {
+  busy_->begin();
+  controls_.status->setAccessibleDescription(QStringLiteral("Подожди немного, я работаю с большой базой"));
+}
+
+void TrainingWindow::end_background() {
+  controls_.status->setAccessibleDescription(QString());
+  busy_->end();
+  draw(workflow_.screen());
+  if (close_when_done_) {
+    close_when_done_ = false;
+    close();
+  }
 }
 
 // ---- Opening and closing ----
@@ -125,10 +177,30 @@ void TrainingWindow::changeEvent(QEvent* event) {
 }
 
 void TrainingWindow::closeEvent(QCloseEvent* event) {
+  // Work in the background finishes first; then the window closes.
+  if (busy()) {
+    close_when_done_ = true;
+    event->ignore();
+    return;
+  }
   // What was taught works in the next turn. A failure keeps the window open
   // once, so that the person reads it.
   if (!close_failure_said_) {
-    QStringList said = workflow_.Close();
+    if (!close_analysed_ && workflow_.taught_since_analysis() && workflow_.large_base()) {
+      // A large base is analysed in the background; the window closes after it.
+      event->ignore();
+      begin_background();
+      job_->start([this] { close_said_ = workflow_.Close(); },
+                  [this] {
+                    close_analysed_ = true;
+                    end_background();
+                    close();
+                  });
+      return;
+    }
+    QStringList said = close_analysed_ ? close_said_ : workflow_.Close();
+    close_analysed_ = false;
+    close_said_.clear();
     if (workflow_.taught_since_analysis())
       said << QStringLiteral("Выученное заработает после кнопки «Начать анализ» в окне обучения.");
     if (closing_problems_ && !said.isEmpty()) {

@@ -5,11 +5,19 @@
 // over through talven.tmp; school shows it as its only window.
 //
 // Every event goes to the TeachingWorkflow, which decides; the window draws
-// the TeachingScreen it returns into the controls of training_layout.
+// the TeachingScreen it returns into the controls of training_layout. On a
+// large training base a lesson, a deletion, a look-up and the analysis run
+// off the window's thread: the window shows it is busy and keeps painting
+// (the progress bar moves), takes no input meanwhile, and draws the screen
+// when the work is done.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 
+#include "common/background_job.h"
+#include "common/ui/busy_window.h"
 #include "training/teaching_workflow.h"
 #include "training/ui/training_layout.h"
 
@@ -37,6 +45,11 @@ class TrainingWindow : public QWidget {
   // list), and the window closes; without it the window stays open once to say it.
   void set_problems(Problems* problems) { closing_problems_ = problems; }
 
+  // Work is running in the background.
+  bool busy() const;
+  // From this size of the training base on; for tests.
+  void set_background_from(qint64 bytes) { workflow_.set_large_base_bytes(bytes); }
+
  signals:
   void closed();
 
@@ -49,6 +62,10 @@ class TrainingWindow : public QWidget {
  private:
   void connect_controls();
   void Analyse();
+  // Runs a step of the workflow, in the background when the base is large.
+  void run(const std::function<const TeachingScreen&()>& step);
+  void begin_background();
+  void end_background();
 
   void draw(const TeachingScreen& screen);
   void draw_phrase_frame(const TeachingScreen& screen);
@@ -65,6 +82,15 @@ class TrainingWindow : public QWidget {
   Problems* closing_problems_ = nullptr;
   // The analysis on closing had something to say and said it: the next close closes.
   bool close_failure_said_ = false;
+  BusyWindow* busy_ = nullptr;
+  BackgroundJob* job_ = nullptr;  // after workflow_: it waits for the work before the workflow goes
+  bool close_when_done_ = false;
+  // The analysis on closing a large base ran in the background and said this.
+  bool close_analysed_ = false;
+  QStringList close_said_;
+  // The analysis's latest progress, drawn once per pass of the event loop.
+  std::atomic<double> progress_{0};
+  std::atomic<bool> progress_posted_{false};
 };
 
 }  // namespace talven

@@ -1,0 +1,154 @@
+#include "engine/phrase_base.h"
+
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "common/mood.h"
+#include "common/parallel.h"
+#include "common/paths.h"
+#include "engine/text_index.h"
+#include "engine/token_index.h"
+#include "engine/tolerant_base.h"
+
+namespace talven {
+
+struct PhraseBase::Data {
+  std::shared_ptr<const TextCopy> text;
+  std::vector<quint32> line;  // the record's line in `text`
+  std::vector<quint32> bar;   // index of its first "|"
+  std::vector<quint8> mood;
+  std::vector<quint8> free_order;
+
+  // Made by whichever thread asks first, while the others wait.
+  std::once_flag text_once, token_once, tolerant_once;
+  std::unique_ptr<const TextIndex> text_index;
+  std::unique_ptr<const TokenIndex> token_index;
+  std::unique_ptr<const TolerantBase> tolerant;
+  // The indexes being made in the background; a copy let go waits for them.
+  std::mutex started_mutex;
+  std::vector<std::future<void>> started;
+  ~Data() {
+    for (auto& f : started) f.wait();
+  }
+};
+
+PhraseBase::PhraseBase() : PhraseBase(std::make_shared<const TextCopy>()) {}
+
+PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_shared<Data>()) {
+  Data& d = *data_;
+  d.text = std::move(text);
+  const qsizetype lines = d.text->size();
+  struct Records {
+    std::vector<quint32> line, bar;
+    std::vector<quint8> mood, free_order;
+  };
+  const int chunks = chunks_for(lines);
+  std::vector<Records> parts(static_cast<std::size_t>(chunks));
+  for_each_chunk(lines, chunks, [&](int c, qint64 from, qint64 to) {
+    Records part;
+    for (qint64 i = from; i < to; ++i) {
+      const QByteArrayView l = d.text->bytes(i);
+      const void* hit = std::memchr(l.data(), '|', static_cast<std::size_t>(l.size()));
+      const qsizetype bar = hit ? static_cast<const char*>(hit) - l.data() : -1;
+      // As the training base refuses it: a first "|" before position 5 makes no key.
+      if (bar < 4) continue;
+      part.line.push_back(static_cast<quint32>(i));
+      part.bar.push_back(static_cast<quint32>(bar));
+      part.mood.push_back(static_cast<quint8>(mood_value(QChar(cp1251_char(static_cast<unsigned char>(l[2]))))));
+      part.free_order.push_back(l[0] == '0' ? 1 : 0);
+    }
+    parts[c] = std::move(part);
+  });
+  for (const Records& p : parts) {
+    d.line.insert(d.line.end(), p.line.begin(), p.line.end());
+    d.bar.insert(d.bar.end(), p.bar.begin(), p.bar.end());
+    d.mood.insert(d.mood.end(), p.mood.begin(), p.mood.end());
+    d.free_order.insert(d.free_order.end(), p.free_order.begin(), p.free_order.end());
+  }
+}
+
+PhraseBase PhraseBase::from_lines(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+      const int code = cp1251_code(line.at(i));
+      bytes.append(static_cast<char>(code >= 0 ? code : 0x98));
+      // A character beyond the BMP is one character here too.
+      if (line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) ++i;
+    }
+    bytes.append("\r\n");
+  }
+  return PhraseBase(std::make_shared<const TextCopy>(std::move(bytes), false));
+}
+
+PhraseBase PhraseBase::read(const QString& root, Problems* problems) {
+  return PhraseBase(read_text_copy(root, paths::base(1), problems));
+}
+
+qsizetype PhraseBase::size() const { return static_cast<qsizetype>(data_->line.size()); }
+
+QByteArrayView PhraseBase::line_bytes(qsizetype r) const { return data_->text->bytes(data_->line[r]); }
+
+QByteArrayView PhraseBase::phrase_bytes(qsizetype r) const { return line_bytes(r).sliced(3, data_->bar[r] - 3); }
+
+QString PhraseBase::line(qsizetype r) const { return decode_cp1251(line_bytes(r)); }
+
+QString PhraseBase::phrase(qsizetype r) const { return decode_cp1251(phrase_bytes(r)); }
+
+QString PhraseBase::replies(qsizetype r) const {
+  const QByteArrayView l = line_bytes(r);
+  const qsizetype from = data_->bar[r] + 2;
+  return from <= l.size() ? decode_cp1251(l.sliced(from)) : QString();
+}
+
+int PhraseBase::mood(qsizetype r) const { return data_->mood[r]; }
+
+bool PhraseBase::free_order(qsizetype r) const { return data_->free_order[r] != 0; }
+
+const TextIndex& PhraseBase::text_index() const {
+  std::call_once(data_->text_once, [this] { data_->text_index = std::make_unique<const TextIndex>(*this); });
+  return *data_->text_index;
+}
+
+const TokenIndex& PhraseBase::token_index() const {
+  std::call_once(data_->token_once, [this] { data_->token_index = std::make_unique<const TokenIndex>(*this); });
+  return *data_->token_index;
+}
+
+const TolerantBase& PhraseBase::tolerant() const {
+  std::call_once(data_->tolerant_once, [this] { data_->tolerant = std::make_unique<const TolerantBase>(*this); });
+  return *data_->tolerant;
+}
+
+bool PhraseBase::tolerant_made() const { return data_->tolerant != nullptr; }
+
+void PhraseBase::start_indexes(bool tolerant_too) const {
+  const std::lock_guard<std::mutex> guard(data_->started_mutex);
+  if (!data_->started.empty()) return;
+  // The threads hold the copy without owning it (the copy waits for them
+  // before it goes), so that it can go when the last owner lets it go.
+  Data* d = data_.get();
+  auto borrowed = [d] {
+    PhraseBase b;
+    b.data_ = std::shared_ptr<Data>(std::shared_ptr<Data>(), d);
+    return b;
+  };
+  data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().token_index(); }));
+  if (tolerant_too) data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().tolerant(); }));
+}
+
+void PhraseBase::make_indexes(bool tolerant_too) const {
+  start_indexes(tolerant_too);
+  text_index();
+  {
+    const std::lock_guard<std::mutex> guard(data_->started_mutex);
+    for (auto& f : data_->started) f.wait();
+  }
+  // Started without it before, when the switch was off.
+  if (tolerant_too) tolerant();
+}
+
+}  // namespace talven
