@@ -1,5 +1,6 @@
 #include "engine/tolerant_search.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/options_file.h"
@@ -79,11 +80,63 @@ qsizetype find_fitting(const TolerantBase& base, const EntryWords& entry, qint32
   return without_fillers;
 }
 
-std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const PhraseBase& base) {
+namespace {
+
+// The parts of a line that say a thing each: "привет, ты тут?" is a greeting
+// and a question, and either alone is taught. A part is a question when a "?"
+// ends it.
+struct Clause {
+  QString text;
+  bool question = false;
+};
+
+std::vector<Clause> clauses_of(const QString& text) {
+  static const QRegularExpression kCut(QStringLiteral("[,;:.!?\u2026()]+|\\s+(?:но|а|зато|потому что|хотя)\\s+"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  std::vector<Clause> out;
+  qsizetype from = 0;
+  auto take = [&](qsizetype to, const QString& cut) {
+    const QString part = text.mid(from, to - from).trimmed();
+    if (!part.isEmpty()) out.push_back({part, cut.contains(u'?')});
+  };
+  for (auto it = kCut.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    take(m.capturedStart(), m.captured());
+    from = m.capturedEnd();
+  }
+  take(text.size(), QString());
+  return out;
+}
+
+}  // namespace
+
+TolerantFinding find_in_clauses(const QString& entry, const PhraseBase& base, const QString& name, qint32 threshold) {
   const TolerantBase& normalised = base.tolerant();
   TolerantFinding finding;
-  finding.entry = read_entry(entry, normalised, state.user_name);
-  finding.record = find_fitting(normalised, finding.entry, state.match_threshold);
+  finding.entry = read_entry(entry, normalised, name);
+  finding.record = find_fitting(normalised, finding.entry, threshold);
+  if (finding.record >= 0) return finding;
+  const std::vector<Clause> parts = clauses_of(entry);
+  if (parts.size() < 2) return finding;
+  for (const Clause& part : parts) {
+    EntryWords words = read_entry(part.text, normalised, name);
+    // One word of a longer line says too little to answer the line by it.
+    if (words.stems.size() < 2) continue;
+    const qsizetype at = find_fitting(normalised, words, threshold);
+    if (at < 0 || normalised.phrase(at).stems.size() < 2) continue;
+    // A part asked is not answered by a phrase told: "может, на море?" is not "я на море".
+    if (part.question && !base.phrase(at).endsWith(u'?')) continue;
+    // The earliest record: the longest phrase, as the whole line would take.
+    if (finding.record < 0 || at < finding.record) {
+      finding.record = at;
+      finding.entry = std::move(words);
+    }
+  }
+  return finding;
+}
+
+std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const PhraseBase& base) {
+  TolerantFinding finding = find_in_clauses(entry, base, state.user_name, state.match_threshold);
   if (finding.record < 0) return std::nullopt;
   NoDraws none;
   state.search_state = 2;
@@ -96,7 +149,7 @@ QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint
   const TolerantBase& normalised = base.tolerant();
   QStringList pairs;
   for (const QString& line : lines) {
-    const qsizetype at = find_fitting(normalised, read_entry(line, normalised, user_name), threshold);
+    const qsizetype at = find_in_clauses(line, base, user_name, threshold).record;
     if (at >= 0) pairs.append(line + kPairArrow + base.phrase(at));
   }
   return pairs;

@@ -28,6 +28,11 @@ struct TolerantFinding {
   EntryWords entry;
 };
 
+// The first record that fits the whole line; when none does and the line has
+// several clauses, the earliest record that fits one of them, both the clause
+// and the phrase of two words or more, and a part that asks only by a phrase that asks.
+TolerantFinding find_in_clauses(const QString& entry, const PhraseBase& base, const QString& name, qint32 threshold);
+
 // On a fitting record: search_state 2 and reply_parts its items with their stored moods.
 std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QString& entry, const PhraseBase& base);
 

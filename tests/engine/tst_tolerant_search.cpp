@@ -171,6 +171,33 @@ class TolerantSearchTest : public QObject {
     if (!phrase.isEmpty()) QCOMPARE(readings(entry), read);
   }
 
+  // A line of several parts that fits nothing whole is answered by its part
+  // of two words or more that fits a phrase of two words or more.
+  void a_line_by_one_of_its_parts_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("a greeting and a question") << "привет, что ты умеешь?"
+                                               << "что ты умеешь?";
+    QTest::newRow("the earlier record of two parts") << "я люблю кошек, как твое настроение?"
+                                                     << "как твое настроение?";
+    QTest::newRow("parts after «но»") << "день был длинный но ты любишь собаку?"
+                                      << "ты любишь собаку?";
+    QTest::newRow("a part of one word says too little") << "ну, спасибо, зима"
+                                                        << "";
+    QTest::newRow("a phrase of one word takes no part") << "ладно, пока пока"
+                                                        << "";
+    QTest::newRow("a part asked is not a phrase told") << "может, я люблю кошек?"
+                                                       << "";
+    QTest::newRow("the whole line first") << "ну, спасибо"
+                                          << "ну спасибо";
+  }
+  void a_line_by_one_of_its_parts() {
+    QFETCH(QString, entry);
+    QFETCH(QString, phrase);
+    const TolerantFinding found = find_in_clauses(entry, phrases(), {}, 75);
+    QCOMPARE(found.record < 0 ? QString() : phrases().phrase(found.record), phrase);
+  }
+
   void fillers_are_named() {
     const EntryWords e = read_entry(u"слушай, а что ты умеешь-то?", base(), {});
     QCOMPARE(e.words, (QStringList{"что", "ты", "умеешь"}));

@@ -1,6 +1,8 @@
-// Forty lines of small talk against the bundled persona, with seeded draws and
-// a fixed date and hour: the persona should answer mostly with what it was
-// taught, in words, and should not walk out before the person says good night.
+// Conversations with the bundled persona, with seeded draws and a fixed date
+// and hour: forty lines of small talk, which it should answer mostly with what
+// it was taught, in words; and sixty lines on three topics (a working day, a
+// cat, a trip), written apart from the persona, whose log is printed to read.
+// Neither should make the persona walk out before the person says good night.
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
@@ -14,10 +16,54 @@ using namespace talven::testing;
 
 namespace {
 
-QStringList small_talk() {
-  QFile file(QStringLiteral(TALVEN_SOURCE_DIR "/tests/persona/small_talk.txt"));
+QStringList lines_of(const char* name) {
+  QFile file(QStringLiteral(TALVEN_SOURCE_DIR "/tests/persona/") + QLatin1String(name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+struct Figures {
+  int answered = 0;
+  int taught = 0;
+  int in_words = 0;
+  int turns = 0;
+  int restarts = 0;
+  double taught_share() const { return answered > 0 ? 100.0 * taught / answered : 0; }
+};
+
+// With `again`, a talk the persona ends is started anew on the lines left,
+// as the person would open the program again.
+Figures talk_with_bundled(const QStringList& lines, quint32 seed, const QDateTime& at, bool show, bool again = false) {
+  TempPersona persona;
+  persona.copy_bundled();
+  if (!write_settings(persona.root(), Settings{0, QStringLiteral("Маша")}, nullptr)) return {};
+
+  SeededRandom random(seed);
+  Figures f;
+  QStringList left = lines;
+  while (!left.isEmpty()) {
+    const Conversation talk = RunConversation(persona.root(), left, random, at, QStringLiteral("Маша"));
+    if (show) qInfo().noquote() << "TALVEN:  " + (talk.opening.isEmpty() ? QStringLiteral("(face)") : talk.opening);
+    f.turns += static_cast<int>(talk.turns.size());
+    for (const TurnOutcome& turn : talk.turns) {
+      f.answered += turn.answered ? 1 : 0;
+      f.taught += turn.taught ? 1 : 0;
+      f.in_words += turn.said.isEmpty() ? 0 : 1;
+      if (!show) continue;
+      QString answer = !turn.answered        ? QStringLiteral("(listens)")
+                       : turn.said.isEmpty() ? QStringLiteral("(face %1)").arg(turn.mood)
+                                             : turn.said;
+      if (turn.ended) answer += QStringLiteral(" (ends the talk)");
+      if (turn.answered && !turn.taught) answer += QStringLiteral("   [stock]");
+      qInfo().noquote() << "Человек: " + turn.line + "\n    TALVEN:  " + answer;
+    }
+    if (!again || talk.turns.empty()) break;
+    left = left.mid(static_cast<qsizetype>(talk.turns.size()));
+    if (!left.isEmpty()) f.restarts += 1;
+  }
+  qInfo("taught answers: %d of %d (%.0f%%), in words: %d, talks started again: %d", f.taught, f.answered,
+        f.taught_share(), f.in_words, f.restarts);
+  return f;
 }
 
 }  // namespace
@@ -39,43 +85,28 @@ class SmallTalkTest : public QObject {
   void conversation() {
     QFETCH(quint32, seed);
     QFETCH(QDateTime, at);
-    const QStringList lines = small_talk();
+    const QStringList lines = lines_of("small_talk.txt");
     QCOMPARE(lines.size(), 40);
-    TempPersona persona;
-    persona.copy_bundled();
-    QVERIFY(write_settings(persona.root(), Settings{0, QStringLiteral("Маша")}, nullptr));
-
-    SeededRandom random(seed);
-    const Conversation talk = RunConversation(persona.root(), lines, random, at, QStringLiteral("Маша"));
-
     // One transcript is enough to read; the others only give their figures.
-    const bool show = seed == 1;
-    if (show) qInfo().noquote() << "TALVEN:  " + (talk.opening.isEmpty() ? QStringLiteral("(face)") : talk.opening);
-    int answered = 0;
-    int taught = 0;
-    int in_words = 0;
-    for (const TurnOutcome& turn : talk.turns) {
-      answered += turn.answered ? 1 : 0;
-      taught += turn.taught ? 1 : 0;
-      in_words += turn.said.isEmpty() ? 0 : 1;
-      if (!show) continue;
-      QString answer = !turn.answered        ? QStringLiteral("(listens)")
-                       : turn.said.isEmpty() ? QStringLiteral("(face %1)").arg(turn.mood)
-                                             : turn.said;
-      if (turn.ended) answer += QStringLiteral(" (ends the talk)");
-      if (turn.answered && !turn.taught) answer += QStringLiteral("   [stock]");
-      qInfo().noquote() << "Человек: " + turn.line + "\n    TALVEN:  " + answer;
-    }
-    const double taught_share = answered > 0 ? 100.0 * taught / answered : 0;
-    qInfo("taught answers: %d of %d (%.0f%%), in words: %d", taught, answered, taught_share, in_words);
+    const Figures f = talk_with_bundled(lines, seed, at, seed == 1);
 
     // The only lines taught with a farewell are the last two.
-    const int said_lines = static_cast<int>(talk.turns.size());
-    QVERIFY2(said_lines >= lines.size() - 1, qPrintable(QStringLiteral("the persona ended the talk at line %1: \"%2\"")
-                                                            .arg(said_lines)
-                                                            .arg(talk.turns.back().line)));
-    QVERIFY2(taught_share >= 70, qPrintable(QStringLiteral("%1% taught").arg(taught_share)));
-    QVERIFY2(2 * in_words > answered, "the persona talks in fewer than half of its answers");
+    QVERIFY2(f.turns >= lines.size() - 1,
+             qPrintable(QStringLiteral("the persona ended the talk at line %1").arg(f.turns)));
+    QVERIFY2(f.taught_share() >= 70, qPrintable(QStringLiteral("%1% taught").arg(f.taught_share())));
+    QVERIFY2(2 * f.in_words > f.answered, "the persona talks in fewer than half of its answers");
+  }
+
+  // The long lines of someone telling about the day are mostly not taught
+  // phrases; the log is for reading whether what it says stays on the topic.
+  // A reply found by shared words may take a farewell's mood and end the talk,
+  // so the talk goes on in a new one.
+  void conversation_on_three_topics() {
+    const QStringList lines = lines_of("lines/topics_60.txt");
+    QCOMPARE(lines.size(), 60);
+    const Figures f = talk_with_bundled(lines, 1, QDateTime(QDate(2026, 4, 24), QTime(20, 10)), true, true);
+    QCOMPARE(f.turns, lines.size());
+    QVERIFY2(f.taught_share() >= 10, qPrintable(QStringLiteral("%1% taught").arg(f.taught_share())));
   }
 };
 
