@@ -74,13 +74,15 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_s
 }
 
 PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous) : PhraseBase(std::move(text)) {
-  if (!same_index_input(previous)) return;
+  const Data& p = *previous.data_;
+  const bool any_made = p.text_made.load(std::memory_order_acquire) || p.token_made.load(std::memory_order_acquire) ||
+                        p.tolerant_made.load(std::memory_order_acquire);
+  if (!any_made || !same_index_input(previous)) return;
   // The indexes are made of the phrases and order flags alone, and keep no
   // record's text of their own, so the previous copy's serve this one as
   // they are. Each is taken only when it is there, and once taken is never
   // made here.
   Data& d = *data_;
-  const Data& p = *previous.data_;
   if (p.text_made.load(std::memory_order_acquire)) std::call_once(d.text_once, [&] { d.text_index = p.text_index; });
   if (p.token_made.load(std::memory_order_acquire))
     std::call_once(d.token_once, [&] { d.token_index = p.token_index; });
