@@ -167,6 +167,23 @@ int run(int records) {
   const double first = median(changed);
   std::printf("  first turn after base1 changed (nothing found):  %8.2f ms, %.2f x the read (goal at most 2: %s)\n",
               first, first / read, first <= 2 * read ? "met" : "MISSED");
+
+  // A lesson that teaches a new phrase: one record more in the middle, every later one a place further on.
+  std::vector<double> added;
+  for (int r = 0; r < changes; ++r) {
+    QByteArray bytes = bases.sorted;
+    const qsizetype at = bytes.indexOf("\r\n", bytes.size() / 2) + 2;
+    const qsizetype bar = bytes.indexOf('|', at);
+    QByteArray line = bytes.mid(at, bytes.indexOf("\r\n", at) + 2 - at);
+    line.insert(bar - at, encode_cp1251(QStringLiteral(" ещё") + QString::number(r)));
+    bytes.insert(at, line);
+    write_file(p.at(paths::base(1)), bytes);
+    settle(p.at(paths::base(1)), 2000 + r);
+    added.push_back(t.turn(cases[2].entry, cases[2].mood));
+  }
+  const double grown = median(added);
+  std::printf("  first turn after a record was added (nothing found): %5.2f ms, %.2f x the read (goal at most 2: %s)\n",
+              grown, grown / read, grown <= 2 * read ? "met" : "MISSED");
   return bad;
 }
 

@@ -59,7 +59,9 @@ bool is_derived_base(const QString& file);
 template <typename T>
 class VersionedCopy {
  public:
-  using Make = std::function<T(std::shared_ptr<const TextCopy>)>;
+  // Given the copy made of the version before, if any, to take over what
+  // still holds.
+  using Make = std::function<T(std::shared_ptr<const TextCopy>, const T* previous)>;
 
   // What `make` made of the file's present content. Safe to call from any
   // thread; a call waits for one that is reading.
@@ -77,11 +79,11 @@ class VersionedCopy {
       text = read_text_copy(root, file, problems);
     }
     if (!value_ || path != path_ || !text->same_content(*text_)) {
+      std::optional<T> old = std::move(value_);
+      value_ = make(text, old && path == path_ ? &*old : nullptr);
       // The copy it replaces goes on a thread of its own: letting go of a
       // large base and its indexes takes a while.
-      std::optional<T> old = std::move(value_);
       std::thread([old = std::move(old)]() mutable { old.reset(); }).detach();
-      value_ = make(text);
       text_ = std::move(text);
       ++makes_;
     }

@@ -42,16 +42,20 @@ PhraseBase PersonaBases::phrases(const QString& root, Problems* problems) {
   // the first passes, which make their own when they run; the tolerant
   // search's only when it is switched on (asked quietly: the turn reads the
   // switch again in its place and says what is wrong with it).
-  return phrases_.get(root, paths::base(1), problems, [&root](std::shared_ptr<const TextCopy> text) {
-    PhraseBase base(std::move(text));
-    base.start_indexes(tolerant_wanted(root));
-    return base;
-  });
+  // The indexes of the version before are taken over when its phrases are
+  // this one's.
+  return phrases_.get(
+      root, paths::base(1), problems, [&root](std::shared_ptr<const TextCopy> text, const PhraseBase* previous) {
+        PhraseBase base = previous ? PhraseBase(std::move(text), *previous) : PhraseBase(std::move(text));
+        base.start_indexes(tolerant_wanted(root));
+        return base;
+      });
 }
 
 SelfUseBase PersonaBases::self_use(const QString& root, Problems* problems) {
-  return self_use_.get(root, paths::base(3), problems,
-                       [](std::shared_ptr<const TextCopy> text) { return SelfUseBase(std::move(text)); });
+  return self_use_.get(root, paths::base(3), problems, [](std::shared_ptr<const TextCopy> text, const SelfUseBase*) {
+    return SelfUseBase(std::move(text));
+  });
 }
 
 bool PersonaBases::phrases_current(const QString& root) const { return phrases_.current(root, paths::base(1)); }

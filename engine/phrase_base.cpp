@@ -1,5 +1,6 @@
 #include "engine/phrase_base.h"
 
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -24,9 +25,11 @@ struct PhraseBase::Data {
 
   // Made by whichever thread asks first, while the others wait.
   std::once_flag text_once, token_once, tolerant_once;
-  std::unique_ptr<const TextIndex> text_index;
-  std::unique_ptr<const TokenIndex> token_index;
-  std::unique_ptr<const TolerantBase> tolerant;
+  std::shared_ptr<const TextIndex> text_index;
+  std::shared_ptr<const TokenIndex> token_index;
+  std::shared_ptr<const TolerantBase> tolerant;
+  // Set once the index above is there, for another copy to take it over.
+  std::atomic<bool> text_made{false}, token_made{false}, tolerant_made{false};
   // The indexes being made in the background; a copy let go waits for them.
   std::mutex started_mutex;
   std::vector<std::future<void>> started;
@@ -70,7 +73,38 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_s
   }
 }
 
-PhraseBase PhraseBase::from_lines(const QStringList& lines) {
+PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous) : PhraseBase(std::move(text)) {
+  const Data& p = *previous.data_;
+  const bool any_made = p.text_made.load(std::memory_order_acquire) || p.token_made.load(std::memory_order_acquire) ||
+                        p.tolerant_made.load(std::memory_order_acquire);
+  if (!any_made || !same_index_input(previous)) return;
+  // The indexes are made of the phrases and order flags alone, and keep no
+  // record's text of their own, so the previous copy's serve this one as
+  // they are. Each is taken only when it is there, and once taken is never
+  // made here.
+  Data& d = *data_;
+  if (p.text_made.load(std::memory_order_acquire)) std::call_once(d.text_once, [&] { d.text_index = p.text_index; });
+  if (p.token_made.load(std::memory_order_acquire))
+    std::call_once(d.token_once, [&] { d.token_index = p.token_index; });
+  if (p.tolerant_made.load(std::memory_order_acquire))
+    std::call_once(d.tolerant_once, [&] { d.tolerant = p.tolerant; });
+  d.text_made = d.text_index != nullptr;
+  d.token_made = d.token_index != nullptr;
+  d.tolerant_made = d.tolerant != nullptr;
+}
+
+bool PhraseBase::same_index_input(const PhraseBase& other) const {
+  const qsizetype n = size();
+  if (n != other.size() || data_->free_order != other.data_->free_order) return false;
+  std::atomic<bool> differs{false};
+  for_each_chunk(n, chunks_for(n), [&](int, qint64 from, qint64 to) {
+    for (qint64 r = from; r < to && !differs.load(std::memory_order_relaxed); ++r)
+      if (phrase_bytes(r) != other.phrase_bytes(r)) differs = true;
+  });
+  return !differs;
+}
+
+PhraseBase PhraseBase::from_lines(const QStringList& lines, const PhraseBase* previous) {
   QByteArray bytes;
   for (const QString& line : lines) {
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -81,7 +115,8 @@ PhraseBase PhraseBase::from_lines(const QStringList& lines) {
     }
     bytes.append("\r\n");
   }
-  return PhraseBase(std::make_shared<const TextCopy>(std::move(bytes), false));
+  auto text = std::make_shared<const TextCopy>(std::move(bytes), false);
+  return previous ? PhraseBase(std::move(text), *previous) : PhraseBase(std::move(text));
 }
 
 PhraseBase PhraseBase::read(const QString& root, Problems* problems) {
@@ -109,21 +144,41 @@ int PhraseBase::mood(qsizetype r) const { return data_->mood[r]; }
 bool PhraseBase::free_order(qsizetype r) const { return data_->free_order[r] != 0; }
 
 const TextIndex& PhraseBase::text_index() const {
-  std::call_once(data_->text_once, [this] { data_->text_index = std::make_unique<const TextIndex>(*this); });
+  std::call_once(data_->text_once, [this] {
+    data_->text_index = std::make_shared<const TextIndex>(*this);
+    data_->text_made.store(true, std::memory_order_release);
+  });
   return *data_->text_index;
 }
 
 const TokenIndex& PhraseBase::token_index() const {
-  std::call_once(data_->token_once, [this] { data_->token_index = std::make_unique<const TokenIndex>(*this); });
+  std::call_once(data_->token_once, [this] {
+    data_->token_index = std::make_shared<const TokenIndex>(*this);
+    data_->token_made.store(true, std::memory_order_release);
+  });
   return *data_->token_index;
 }
 
 const TolerantBase& PhraseBase::tolerant() const {
-  std::call_once(data_->tolerant_once, [this] { data_->tolerant = std::make_unique<const TolerantBase>(*this); });
+  std::call_once(data_->tolerant_once, [this] {
+    data_->tolerant = std::make_shared<const TolerantBase>(*this);
+    data_->tolerant_made.store(true, std::memory_order_release);
+  });
   return *data_->tolerant;
 }
 
-bool PhraseBase::tolerant_made() const { return data_->tolerant != nullptr; }
+bool PhraseBase::tolerant_made() const { return data_->tolerant_made.load(std::memory_order_acquire); }
+
+bool PhraseBase::shares_indexes(const PhraseBase& other) const {
+  const Data& a = *data_;
+  const Data& b = *other.data_;
+  auto same = [](const std::atomic<bool>& made_a, const std::atomic<bool>& made_b, const auto& x, const auto& y) {
+    return made_a.load(std::memory_order_acquire) && made_b.load(std::memory_order_acquire) && x == y;
+  };
+  return same(a.text_made, b.text_made, a.text_index, b.text_index) ||
+         same(a.token_made, b.token_made, a.token_index, b.token_index) ||
+         same(a.tolerant_made, b.tolerant_made, a.tolerant, b.tolerant);
+}
 
 void PhraseBase::start_indexes(bool tolerant_too) const {
   const std::lock_guard<std::mutex> guard(data_->started_mutex);
@@ -136,8 +191,11 @@ void PhraseBase::start_indexes(bool tolerant_too) const {
     b.data_ = std::shared_ptr<Data>(std::shared_ptr<Data>(), d);
     return b;
   };
-  data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().token_index(); }));
-  if (tolerant_too) data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().tolerant(); }));
+  // What was taken over from the version before needs no thread.
+  if (!data_->token_made.load(std::memory_order_acquire))
+    data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().token_index(); }));
+  if (tolerant_too && !tolerant_made())
+    data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().tolerant(); }));
 }
 
 void PhraseBase::make_indexes(bool tolerant_too) const {

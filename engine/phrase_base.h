@@ -27,10 +27,14 @@ class PhraseBase {
   // The lines of a text that are records (a "|" after the third character);
   // the others are left out.
   explicit PhraseBase(std::shared_ptr<const TextCopy> text);
+  // The same, taking over the indexes `previous` has made when they hold for
+  // this text as well: every record's phrase and order flag as there, in the
+  // same order (a new version that changed only replies).
+  PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous);
   // Lines as a base file holds them, each in Windows-1251: a character
   // without a Windows-1251 form (an emoji too) stands as the one unassigned
   // byte 0x98, which matches nothing typed. For tests and tools.
-  static PhraseBase from_lines(const QStringList& lines);
+  static PhraseBase from_lines(const QStringList& lines, const PhraseBase* previous = nullptr);
   // Person/base1.tv3 as it is now, for a turn that keeps no copies.
   static PhraseBase read(const QString& root, Problems* problems);
 
@@ -50,6 +54,8 @@ class PhraseBase {
   const TokenIndex& token_index() const;
   const TolerantBase& tolerant() const;
   bool tolerant_made() const;
+  // This copy's indexes are those of another copy.
+  bool shares_indexes(const PhraseBase& other) const;
   // Starts making the indexes the later passes need (TokenIndex, and the
   // tolerant search's when it may run) on threads of their own, while the
   // first passes run.
@@ -61,6 +67,7 @@ class PhraseBase {
 
  private:
   struct Data;
+  bool same_index_input(const PhraseBase& other) const;
   std::shared_ptr<Data> data_;
 };
 

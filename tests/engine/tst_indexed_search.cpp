@@ -11,6 +11,7 @@
 #include "engine/literal_search.h"
 #include "engine/phrase_bytes.h"
 #include "engine/phrase_search.h"
+#include "engine/tolerant_search.h"
 #include "support/scripted_random.h"
 
 using namespace talven;
@@ -240,6 +241,72 @@ class IndexedSearchTest : public QObject {
     QVERIFY(found > cases / 5 && found < cases * 4 / 5);
     QVERIFY(by_words > cases / 50);
     qInfo("%d cases, %d found, %d by the word-set passes", cases, found, by_words);
+  }
+
+  // A new version of a base takes over the indexes of the one before only
+  // when its phrases and order flags are those records' in the same order;
+  // either way it searches as the record-by-record search of its own lines
+  // does, and the tolerant search finds what it finds on a fresh copy.
+  void a_new_version_takes_over_only_indexes_that_still_hold() {
+    enum Edit { Replies, Mood, Phrase, Flag, Added, Removed, Edits };
+    Maker make(20261222);
+    int shared = 0, cases = 0;
+    for (int b = 0; b < kBases / 6; ++b) {
+      QStringList lines = make.base();
+      lines << QStringLiteral("101как дела||Хорошо1");
+      const PhraseBase before = PhraseBase::from_lines(lines);
+      before.make_indexes(true);
+      const auto edit = static_cast<Edit>(b % Edits);
+      // A record's line: a "|" after its third character.
+      qsizetype at = make.below(static_cast<int>(lines.size()));
+      while (lines[at].indexOf(u'|') < 4) at = (at + 1) % lines.size();
+      QString& line = lines[at];
+      const qsizetype bar = line.indexOf(u'|');
+      switch (edit) {
+        case Replies: line += QStringLiteral("|новый") + QString::number(make.below(9)); break;
+        case Mood: line[2] = QChar(u'0' + (line[2].unicode() - u'0' + 1) % 10); break;
+        case Phrase: line.insert(bar, QStringLiteral(" ещё")); break;
+        case Flag: line[0] = line[0] == u'0' ? u'1' : u'0'; break;
+        case Added: lines.insert(at, QStringLiteral("002новое как слово||Ответ3")); break;
+        case Removed: lines.removeAt(at); break;
+        default: break;
+      }
+      const PhraseBase after = PhraseBase::from_lines(lines, &before);
+      const PhraseBase fresh = PhraseBase::from_lines(lines);
+      const std::vector<LiteralRecord> literal = literal_records(lines);
+      // A record only its replies or mood told apart keeps every index;
+      // another phrase or flag, or another count, keeps none.
+      const bool keeps = edit == Replies || edit == Mood;
+      QVERIFY2(after.shares_indexes(before) == keeps, qPrintable(lines.join(u'\n')));
+      QVERIFY(!fresh.shares_indexes(before));
+      shared += keeps ? 1 : 0;
+      for (int k = 0; k < kEntriesPerBase; ++k) {
+        const QString entry = make.entry(lines);
+        const qint32 threshold = make.threshold();
+        const int mood = 1 + make.below(8);
+        const quint64 seed = static_cast<quint64>(b) * 1000 + static_cast<quint64>(k);
+        const Outcome want = run(false, lines, fresh, literal, entry, threshold, mood, seed);
+        const Outcome got = run(true, lines, after, literal, entry, threshold, mood, seed);
+        const QString where = QStringLiteral("edit %1 entry «%2» threshold %3\n%4")
+                                  .arg(edit)
+                                  .arg(entry)
+                                  .arg(threshold)
+                                  .arg(lines.join(u'\n'));
+        QVERIFY2(got.pass == want.pass && got.record == want.record && got.draws == want.draws &&
+                     got.state.reply_parts == want.state.reply_parts,
+                 qPrintable(where));
+        DialogueState a, f;
+        a.match_threshold = f.match_threshold = threshold;
+        const auto on_after = TolerantSearch(a, entry, after);
+        const auto on_fresh = TolerantSearch(f, entry, fresh);
+        QVERIFY2(on_after.has_value() == on_fresh.has_value(), qPrintable(where));
+        if (on_after)
+          QVERIFY2(on_after->record == on_fresh->record && a.reply_parts == f.reply_parts, qPrintable(where));
+        ++cases;
+      }
+    }
+    QVERIFY(shared > 0 && shared < kBases / 6);
+    qInfo("%d cases on changed bases, %d of them kept their indexes", cases, shared);
   }
 
   // The indexes compare lowered bytes: the search's lower case of every

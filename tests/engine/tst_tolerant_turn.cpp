@@ -9,6 +9,7 @@
 #include "engine/persona_fixture.h"
 #include "engine/take_turn.h"
 #include "engine/tolerant_base.h"
+#include "engine/tolerant_search.h"
 
 using namespace talven;
 using namespace talven::testing;
@@ -126,6 +127,30 @@ class TolerantTurnTest : public QObject {
     const PhraseBase fresh = look();
     QVERIFY(!f.bases.phrases_current(f.persona.root()));
     QVERIFY(look().same_copy(fresh));
+    QCOMPARE(f.bases.phrase_reads(), 3);
+  }
+
+  // Another reply keeps the made indexes for the next version; another
+  // record makes them anew, and what the search finds follows the file.
+  void a_new_version_keeps_the_indexes_its_phrases_allow() {
+    TurnFixture f;
+    auto version = [&](const QStringList& lines, int age) {
+      f.persona.write_lines(paths::base(1), lines);
+      f.persona.age(paths::base(1), age);
+      const PhraseBase base = f.bases.phrases(f.persona.root(), nullptr);
+      base.make_indexes(true);
+      return base;
+    };
+    const PhraseBase first = version({QStringLiteral("101хорошо||Отлично!2")}, 3600);
+    const PhraseBase replies = version({QStringLiteral("101хорошо||Чудесно!2")}, 3000);
+    QVERIFY(replies.shares_indexes(first));
+    DialogueState state;
+    state.match_threshold = 100;
+    QCOMPARE(TolerantSearch(state, QStringLiteral("харашо"), replies)->record, qsizetype{0});
+    QCOMPARE(state.reply_parts, QStringList{QStringLiteral("Чудесно!2")});
+    const PhraseBase grown = version({QStringLiteral("101плохо||Жаль1"), QStringLiteral("101хорошо||Чудесно!2")}, 2000);
+    QVERIFY(!grown.shares_indexes(replies));
+    QCOMPARE(TolerantSearch(state, QStringLiteral("харашо"), grown)->record, qsizetype{1});
     QCOMPARE(f.bases.phrase_reads(), 3);
   }
 
