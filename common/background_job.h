@@ -12,6 +12,11 @@
 
 namespace talven {
 
+// A base file this large (some 45,000 records) takes tens of milliseconds to
+// index, rewrite or analyse, about what a person begins to notice: from here
+// on the windows do it in the background.
+inline constexpr qint64 kLargeBaseBytes = 4 << 20;
+
 class BackgroundJob final : public QObject {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/background_job.h"
 #include "common/problems.h"
 #include "training/training_base.h"
 
@@ -128,10 +129,9 @@ class TeachingWorkflow {
   const TeachingScreen& StartAnalysis();
   const TeachingScreen& RunAnalysis(const std::function<void(double filled_twips)>& draw_progress = {});
 
-  // A training base this large makes a lesson, a deletion or an analysis
-  // long enough for the window to run it off its thread. Any event of the
-  // workflow may run on another thread, one at a time.
-  static constexpr qint64 kLargeBaseBytes = 1 << 20;
+  // A training base of kLargeBaseBytes or more makes a lesson, a deletion or
+  // an analysis long enough for the window to run it off its thread. Any
+  // event of the workflow may run on another thread, one at a time.
   bool large_base() const;
   void set_large_base_bytes(qint64 bytes) { large_base_bytes_ = bytes; }
 

@@ -34,8 +34,7 @@ class TurnWait final : public QObject {
   // Runs a held tick.
   void set_tick(std::function<void(TimerId)> tick) { tick_ = std::move(tick); }
 
-  // A phrase base this large is read in the background; for tests.
-  static constexpr qint64 kLargeBaseBytes = 1 << 20;
+  // A phrase base of kLargeBaseBytes or more is read in the background; for tests.
   void set_background_from(qint64 bytes) { background_from_ = bytes; }
 
  private:
