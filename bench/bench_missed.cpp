@@ -1,5 +1,5 @@
 // The list of what the persona missed at its fullest, 1,000 lines, over the
-// bundled persona (2,918 taught phrases): recording one more miss (read,
+// bundled persona (some 10,000 taught phrases): recording one more miss (read,
 // change, replace under the lock), and opening the list, which asks for every
 // line whether a taught phrase answers it now, with every gate open and then
 // the tolerant search.
