@@ -175,7 +175,8 @@ int edit_cost(QStringView a, QStringView b, int max_cost) {
 // record's words as numbers of them.
 struct alignas(64) TolerantPart {
   phrase_bytes::ByteWords<false> seen;
-  std::vector<QString> normal, stem;
+  std::vector<QString> normal, stem;  // left empty for a word taken from the known ones
+  std::vector<qint64> known_at;       // its number there, -1 for none
   std::vector<int> count;
   std::vector<quint32> ids;
   std::vector<quint32> begin{0};
@@ -190,14 +191,12 @@ struct alignas(64) TolerantPart {
         const quint64 hash = decltype(seen)::hash_of(key);
         const quint32 at = seen.add(key, hash);
         if (at == normal.size()) {
+          // Taken when the words are numbered, on one thread: copies of one
+          // string made on several at once would contend for its count.
           const qint64 k = known ? known->bytes.find(key, hash) : -1;
-          if (k >= 0) {
-            normal.push_back(known->normal[k]);
-            stem.push_back(known->stem[k]);
-          } else {
-            normal.push_back(normal_letters(decode_cp1251(key)));
-            stem.push_back(stemmer.stem(normal.back()));
-          }
+          known_at.push_back(k);
+          normal.push_back(k >= 0 ? QString() : normal_letters(decode_cp1251(key)));
+          stem.push_back(k >= 0 ? QString() : stemmer.stem(normal.back()));
           count.push_back(0);
         }
         ++count[at];
@@ -228,7 +227,6 @@ TolerantBase::TolerantBase(const PhraseBase& base, std::shared_ptr<const Spellin
     first_record[c] = from;
     parts[c].read(base, from, to, known.get());
   });
-  known.reset();
   auto spellings = std::make_shared<Spellings>();
   phrase_bytes::ByteWords<false>& seen = spellings->bytes;
   std::vector<Written> written;
@@ -238,16 +236,24 @@ TolerantBase::TolerantBase(const PhraseBase& base, std::shared_ptr<const Spellin
     for (quint32 w = 0; w < part.seen.end(); ++w) {
       const quint32 at = seen.add(part.seen.word(w), part.seen.hash(w));
       if (at == written.size()) {
-        written_.push_back(part.normal[w]);
-        spellings->stem.push_back(part.stem[w]);
-        auto id = stem_ids_.constFind(part.stem[w]);
-        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(part.stem[w], static_cast<int>(stem_ids_.size()));
-        written.push_back({*id, is_filler_word(part.normal[w]), is_joining_word(part.normal[w]), 0});
+        const qint64 k = part.known_at[w];
+        const QString& normal = k >= 0 ? known->normal[k] : part.normal[w];
+        const QString& stem = k >= 0 ? known->stem[k] : part.stem[w];
+        const quint8 kind = k >= 0 ? known->kind[k]
+                                   : static_cast<quint8>((is_filler_word(normal) ? Spellings::kFiller : 0) |
+                                                         (is_joining_word(normal) ? Spellings::kJoining : 0));
+        written_.push_back(normal);
+        spellings->stem.push_back(stem);
+        spellings->kind.push_back(kind);
+        auto id = stem_ids_.constFind(stem);
+        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(stem, static_cast<int>(stem_ids_.size()));
+        written.push_back({*id, (kind & Spellings::kFiller) != 0, (kind & Spellings::kJoining) != 0, 0});
       }
       written[at].count += part.count[w];
       global[c].push_back(at);
     }
   }
+  known.reset();
   // Each record's stems and fillers, part by part, then one part after the other.
   std::vector<std::vector<int>> part_stems(static_cast<std::size_t>(chunks));
   std::vector<std::vector<quint32>> part_fillers(static_cast<std::size_t>(chunks));
@@ -377,7 +383,7 @@ bool TolerantBase::same_as(const TolerantBase& o) const {
          filler_begin_ == o.filler_begin_ && written_ == o.written_ && by_key_ == o.by_key_ &&
          key_begin_ == o.key_begin_ && stem_ids_ == o.stem_ids_ && same_words(words_, o.words_) &&
          sorted_ == o.sorted_ && same_spelt(by_length_, o.by_length_) && spellings_->normal == o.spellings_->normal &&
-         spellings_->stem == o.spellings_->stem;
+         spellings_->stem == o.spellings_->stem && spellings_->kind == o.spellings_->kind;
 }
 
 std::vector<quint32> TolerantBase::candidates(const std::vector<int>& entry_stems) const {

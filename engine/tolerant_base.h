@@ -45,6 +45,8 @@ class TolerantBase {
   struct Spellings {
     phrase_bytes::ByteWords<false> bytes;
     std::vector<QString> normal, stem;
+    static constexpr quint8 kFiller = 1, kJoining = 2;
+    std::vector<quint8> kind;
   };
 
   // `known` (another version's spellings), when given, spares the stemming
