@@ -30,6 +30,8 @@ struct PhraseBase::Data {
   std::shared_ptr<const TolerantBase> tolerant;
   // Set once the index above is there, for another copy to take it over.
   std::atomic<bool> text_made{false}, token_made{false}, tolerant_made{false};
+  // The words of the version before, stemmed, for a tolerant base made anew.
+  std::shared_ptr<const TolerantBase::Spellings> known_spellings;
   // The indexes being made in the background; a copy let go waits for them.
   std::mutex started_mutex;
   std::vector<std::future<void>> started;
@@ -77,7 +79,12 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& p
   const Data& p = *previous.data_;
   const bool any_made = p.text_made.load(std::memory_order_acquire) || p.token_made.load(std::memory_order_acquire) ||
                         p.tolerant_made.load(std::memory_order_acquire);
-  if (!any_made || !same_index_input(previous)) return;
+  if (!any_made) return;
+  if (!same_index_input(previous)) {
+    // Most words of another version are those of this one.
+    if (p.tolerant_made.load(std::memory_order_acquire)) data_->known_spellings = p.tolerant->spellings();
+    return;
+  }
   // The indexes are made of the phrases and order flags alone, and keep no
   // record's text of their own, so the previous copy's serve this one as
   // they are. Each is taken only when it is there, and once taken is never
@@ -161,7 +168,7 @@ const TokenIndex& PhraseBase::token_index() const {
 
 const TolerantBase& PhraseBase::tolerant() const {
   std::call_once(data_->tolerant_once, [this] {
-    data_->tolerant = std::make_shared<const TolerantBase>(*this);
+    data_->tolerant = std::make_shared<const TolerantBase>(*this, std::move(data_->known_spellings));
     data_->tolerant_made.store(true, std::memory_order_release);
   });
   return *data_->tolerant;

@@ -175,22 +175,28 @@ int edit_cost(QStringView a, QStringView b, int max_cost) {
 // record's words as numbers of them.
 struct alignas(64) TolerantPart {
   phrase_bytes::ByteWords<false> seen;
-  std::vector<QString> normal, stem;
+  std::vector<QString> normal, stem;  // left empty for a word taken from the known ones
+  std::vector<qint64> known_at;       // its number there, -1 for none
   std::vector<int> count;
   std::vector<quint32> ids;
   std::vector<quint32> begin{0};
 
-  void read(const PhraseBase& base, qint64 from, qint64 to) {
+  void read(const PhraseBase& base, qint64 from, qint64 to, const TolerantBase::Spellings* known) {
     Stemmer stemmer;
     ids.reserve(static_cast<std::size_t>(to - from) * 5);
     for (qint64 r = from; r < to; ++r) {
       const QByteArrayView bytes = base.phrase_bytes(r);
       for_each_word_of_bytes(bytes, [&](qsizetype start, qsizetype size) {
         const QByteArrayView key = bytes.sliced(start, size);
-        const quint32 at = seen.add(key, decltype(seen)::hash_of(key));
+        const quint64 hash = decltype(seen)::hash_of(key);
+        const quint32 at = seen.add(key, hash);
         if (at == normal.size()) {
-          normal.push_back(normal_letters(decode_cp1251(key)));
-          stem.push_back(stemmer.stem(normal.back()));
+          // Taken when the words are numbered, on one thread: copies of one
+          // string made on several at once would contend for its count.
+          const qint64 k = known ? known->bytes.find(key, hash) : -1;
+          known_at.push_back(k);
+          normal.push_back(k >= 0 ? QString() : normal_letters(decode_cp1251(key)));
+          stem.push_back(k >= 0 ? QString() : stemmer.stem(normal.back()));
           count.push_back(0);
         }
         ++count[at];
@@ -201,7 +207,8 @@ struct alignas(64) TolerantPart {
   }
 };
 
-TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<Stemmer>()) {
+TolerantBase::TolerantBase(const PhraseBase& base, std::shared_ptr<const Spellings> known)
+    : stemmer_(std::make_unique<Stemmer>()) {
   // A base says the same words again and again: each word as written is
   // normalised and stemmed once, the first time it comes. It is known by its
   // bytes in the base, which stay while the base does. The parts are read at
@@ -218,9 +225,10 @@ TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<S
   std::vector<qint64> first_record(static_cast<std::size_t>(chunks), 0);
   for_each_chunk(n, chunks, [&](int c, qint64 from, qint64 to) {
     first_record[c] = from;
-    parts[c].read(base, from, to);
+    parts[c].read(base, from, to, known.get());
   });
-  phrase_bytes::ByteWords<false> seen;
+  auto spellings = std::make_shared<Spellings>();
+  phrase_bytes::ByteWords<false>& seen = spellings->bytes;
   std::vector<Written> written;
   std::vector<std::vector<quint32>> global(static_cast<std::size_t>(chunks));
   for (int c = 0; c < chunks; ++c) {
@@ -228,15 +236,24 @@ TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<S
     for (quint32 w = 0; w < part.seen.end(); ++w) {
       const quint32 at = seen.add(part.seen.word(w), part.seen.hash(w));
       if (at == written.size()) {
-        written_.push_back(part.normal[w]);
-        auto id = stem_ids_.constFind(part.stem[w]);
-        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(part.stem[w], static_cast<int>(stem_ids_.size()));
-        written.push_back({*id, is_filler_word(part.normal[w]), is_joining_word(part.normal[w]), 0});
+        const qint64 k = part.known_at[w];
+        const QString& normal = k >= 0 ? known->normal[k] : part.normal[w];
+        const QString& stem = k >= 0 ? known->stem[k] : part.stem[w];
+        const quint8 kind = k >= 0 ? known->kind[k]
+                                   : static_cast<quint8>((is_filler_word(normal) ? Spellings::kFiller : 0) |
+                                                         (is_joining_word(normal) ? Spellings::kJoining : 0));
+        written_.push_back(normal);
+        spellings->stem.push_back(stem);
+        spellings->kind.push_back(kind);
+        auto id = stem_ids_.constFind(stem);
+        if (id == stem_ids_.constEnd()) id = stem_ids_.insert(stem, static_cast<int>(stem_ids_.size()));
+        written.push_back({*id, (kind & Spellings::kFiller) != 0, (kind & Spellings::kJoining) != 0, 0});
       }
       written[at].count += part.count[w];
       global[c].push_back(at);
     }
   }
+  known.reset();
   // Each record's stems and fillers, part by part, then one part after the other.
   std::vector<std::vector<int>> part_stems(static_cast<std::size_t>(chunks));
   std::vector<std::vector<quint32>> part_fillers(static_cast<std::size_t>(chunks));
@@ -292,6 +309,8 @@ TolerantBase::TolerantBase(const PhraseBase& base) : stemmer_(std::make_unique<S
     }
   });
   parts.clear();
+  spellings->normal = written_;
+  spellings_ = std::move(spellings);
   for (std::size_t i = 0; i < written.size(); ++i) {
     WordInfo& info = words_[written_[i]];
     if (info.count == 0) info.first = static_cast<int>(i);
@@ -343,6 +362,28 @@ void TolerantBase::index_by_rarest_stem(int chunks) {
   std::vector<quint32> at(key_begin_.begin(), key_begin_.end() - 1);
   for (qsizetype i = 0; i < size(); ++i)
     if (key[i] >= 0) by_key_[at[key[i]]++] = static_cast<quint32>(i);
+}
+
+bool TolerantBase::same_as(const TolerantBase& o) const {
+  auto same_words = [](const QHash<QString, WordInfo>& a, const QHash<QString, WordInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+      const auto there = b.constFind(it.key());
+      if (there == b.constEnd() || there->count != it->count || there->first != it->first) return false;
+    }
+    return true;
+  };
+  auto same_spelt = [](const std::vector<std::vector<Spelt>>& a, const std::vector<std::vector<Spelt>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+      return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                        [](const Spelt& p, const Spelt& q) { return p.word == q.word && p.letters == q.letters; });
+    });
+  };
+  return stems_ == o.stems_ && stem_begin_ == o.stem_begin_ && ordered_ == o.ordered_ && fillers_ == o.fillers_ &&
+         filler_begin_ == o.filler_begin_ && written_ == o.written_ && by_key_ == o.by_key_ &&
+         key_begin_ == o.key_begin_ && stem_ids_ == o.stem_ids_ && same_words(words_, o.words_) &&
+         sorted_ == o.sorted_ && same_spelt(by_length_, o.by_length_) && spellings_->normal == o.spellings_->normal &&
+         spellings_->stem == o.spellings_->stem && spellings_->kind == o.spellings_->kind;
 }
 
 std::vector<quint32> TolerantBase::candidates(const std::vector<int>& entry_stems) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/phrase_base.h"
+#include "engine/phrase_bytes.h"
 #include "engine/stemmer.h"
 
 namespace talven {
@@ -38,7 +39,23 @@ class TolerantBase {
     bool ordered = true;         // order_flag 1: the words must stand together in this order
   };
 
-  explicit TolerantBase(const PhraseBase& base);
+  // Each word as written (its bytes in the base) with its normal letters
+  // and its stem: what a copy of the next version of the base can take
+  // instead of working them out again, as most of its words are these.
+  struct Spellings {
+    phrase_bytes::ByteWords<false> bytes;
+    std::vector<QString> normal, stem;
+    static constexpr quint8 kFiller = 1, kJoining = 2;
+    std::vector<quint8> kind;
+  };
+
+  // `known` (another version's spellings), when given, spares the stemming
+  // of the words it holds; what is made is the same either way.
+  explicit TolerantBase(const PhraseBase& base, std::shared_ptr<const Spellings> known = nullptr);
+
+  std::shared_ptr<const Spellings> spellings() const { return spellings_; }
+  // Every part is the other's: for the tests of a copy made with `known`.
+  bool same_as(const TolerantBase& other) const;
 
   // One for each record of the base, in its order.
   qsizetype size() const { return static_cast<qsizetype>(ordered_.size()); }
@@ -90,6 +107,8 @@ class TolerantBase {
   // The phrases by their rarest stem.
   std::vector<quint32> by_key_;
   std::vector<quint32> key_begin_;
+
+  std::shared_ptr<const Spellings> spellings_;
 
   mutable std::mutex stemmer_mutex_;
   std::unique_ptr<Stemmer> stemmer_;

@@ -248,9 +248,9 @@ class IndexedSearchTest : public QObject {
   // either way it searches as the record-by-record search of its own lines
   // does, and the tolerant search finds what it finds on a fresh copy.
   void a_new_version_takes_over_only_indexes_that_still_hold() {
-    enum Edit { Replies, Mood, Phrase, Flag, Added, Removed, Edits };
+    enum Edit { Replies, Mood, Phrase, Flag, Added, Removed, Several, Edits };
     Maker make(20261222);
-    int shared = 0, cases = 0;
+    int shared = 0, cases = 0, remade = 0, taken = 0;
     for (int b = 0; b < kBases / 6; ++b) {
       QStringList lines = make.base();
       lines << QStringLiteral("101как дела||Хорошо1");
@@ -269,6 +269,12 @@ class IndexedSearchTest : public QObject {
         case Flag: line[0] = line[0] == u'0' ? u'1' : u'0'; break;
         case Added: lines.insert(at, QStringLiteral("002новое как слово||Ответ3")); break;
         case Removed: lines.removeAt(at); break;
+        case Several:
+          // A new word early on, a phrase gone and another one changed further down.
+          line.insert(bar, QStringLiteral(" небывальщина"));
+          if (at + 1 < lines.size()) lines.removeAt(lines.size() - 1);
+          lines.insert(0, QStringLiteral("002вот новое||Ответ3"));
+          break;
         default: break;
       }
       const PhraseBase after = PhraseBase::from_lines(lines, &before);
@@ -280,6 +286,23 @@ class IndexedSearchTest : public QObject {
       QVERIFY2(after.shares_indexes(before) == keeps, qPrintable(lines.join(u'\n')));
       QVERIFY(!fresh.shares_indexes(before));
       shared += keeps ? 1 : 0;
+      // Another phrase: the tolerant base is made anew, taking the stems of
+      // the words it shares with the version before, and is what a fresh
+      // copy makes.
+      if (!keeps) {
+        const auto mine = after.tolerant().spellings();
+        const auto theirs = before.tolerant().spellings();
+        const auto fresh_ones = fresh.tolerant().spellings();
+        for (quint32 w = 0; w < mine->bytes.end(); ++w) {
+          const qint64 known = theirs->bytes.find(mine->bytes.word(w), mine->bytes.hash(w));
+          if (known < 0) continue;
+          QVERIFY(mine->stem[w].isSharedWith(theirs->stem[known]));
+          QVERIFY(!fresh_ones->stem[w].isSharedWith(theirs->stem[known]));
+          ++taken;
+        }
+        ++remade;
+        QVERIFY2(after.tolerant().same_as(fresh.tolerant()), qPrintable(lines.join(u'\n')));
+      }
       for (int k = 0; k < kEntriesPerBase; ++k) {
         const QString entry = make.entry(lines);
         const qint32 threshold = make.threshold();
@@ -306,6 +329,7 @@ class IndexedSearchTest : public QObject {
       }
     }
     QVERIFY(shared > 0 && shared < kBases / 6);
+    QVERIFY(taken > remade);
     qInfo("%d cases on changed bases, %d of them kept their indexes", cases, shared);
   }
 
