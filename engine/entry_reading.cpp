@@ -203,7 +203,11 @@ class Reader {
     if (past_reach()) return add(typed, word, kind);
     if (!kind && word != typed.toString().toLower()) kind = ReadingKind::Letters;
     const bool number = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
-    if (number || word.size() <= 3 || name_.contains(word) || base_.knows(word)) return add(typed, word, kind);
+    if (number || name_.contains(word)) return add(typed, word, kind);
+    // Read so on both sides: the base's "и чо?" is "и что?" as well.
+    if (const QStringView meant = colloquial_word(word); !meant.isEmpty())
+      return add(typed, meant.toString(), ReadingKind::Chat);
+    if (word.size() <= 3 || base_.knows(word)) return add(typed, word, kind);
     const QString bare = without_particle(word).toString();
     if (bare != word && base_.knows(bare)) {
       particles_.append(word.mid(bare.size() + 1));

@@ -18,6 +18,7 @@ enum class ReadingKind {
   Layout,    // typed with the Latin layout on: "gjrf" for "пока"
   Translit,  // Russian in Latin letters: "spasibo" for "спасибо"
   Spelling,  // "харашо" for "хорошо"
+  Chat,      // the way chat writes a word: "щас" for "сейчас"
 };
 
 struct WordReading {

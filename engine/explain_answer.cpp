@@ -48,6 +48,7 @@ QString reading_note(const WordReading& r) {
     case ReadingKind::Layout: why = QStringLiteral("набрано в английской раскладке"); break;
     case ReadingKind::Translit: why = QStringLiteral("написано латиницей"); break;
     case ReadingKind::Spelling: why = QStringLiteral("похоже на опечатку"); break;
+    case ReadingKind::Chat: why = QStringLiteral("так пишут в чате"); break;
   }
   return QStringLiteral("%1 как %2 (%3)").arg(quoted(r.typed), quoted(r.read), why);
 }

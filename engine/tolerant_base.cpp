@@ -116,6 +116,12 @@ QString normal_letters(QStringView word) {
   return out;
 }
 
+QString normal_word(QStringView word) {
+  QString normal = normal_letters(word);
+  if (const QStringView meant = colloquial_word(normal); !meant.isEmpty()) return meant.toString();
+  return normal;
+}
+
 QStringList split_words(QStringView text) {
   QStringList out;
   for_each_word(text, [&](QStringView w) { out.append(w.toString()); });
@@ -135,7 +141,7 @@ QStringList drop_fillers(QStringList& words) {
 
 QStringList phrase_words(QStringView phrase) {
   QStringList words;
-  for (const QString& w : split_words(phrase)) words.append(normal_letters(w));
+  for (const QString& w : split_words(phrase)) words.append(normal_word(w));
   drop_fillers(words);
   return words;
 }
@@ -195,7 +201,7 @@ struct alignas(64) TolerantPart {
           // string made on several at once would contend for its count.
           const qint64 k = known ? known->bytes.find(key, hash) : -1;
           known_at.push_back(k);
-          normal.push_back(k >= 0 ? QString() : normal_letters(decode_cp1251(key)));
+          normal.push_back(k >= 0 ? QString() : normal_word(decode_cp1251(key)));
           stem.push_back(k >= 0 ? QString() : stemmer.stem(normal.back()));
           count.push_back(0);
         }

@@ -22,6 +22,9 @@ namespace talven {
 // Lower case, ё as е, a letter written three or more times in a row taken once
 // ("Приветтт" → "привет"); twice stays ("ссора").
 QString normal_letters(QStringView word);
+// A phrase's word as the tolerant search compares it: its normal letters, and
+// a chat form as the word it stands for ("щас" → "сейчас").
+QString normal_word(QStringView word);
 
 // The words of a text: runs of letters and digits, a hyphen between two of
 // them kept inside the word ("что-нибудь"); everything else separates.

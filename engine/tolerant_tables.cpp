@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace talven {
 namespace {
@@ -112,6 +113,46 @@ constexpr const char16_t* kPronouns[] = {
     u"ваша",  u"ваше",   u"ваши",   u"вашего", u"вашей",  u"вашему", u"вашим", u"ваших",  u"вашу",
 };
 
+// How chat shortens or says a word, with е for ё, and the word it stands for.
+constexpr std::pair<const char16_t*, const char16_t*> kColloquial[] = {
+    {u"чо", u"что"},
+    {u"че", u"что"},
+    {u"шо", u"что"},
+    {u"ничо", u"ничего"},
+    {u"ниче", u"ничего"},
+    {u"щас", u"сейчас"},
+    {u"ща", u"сейчас"},
+    {u"щя", u"сейчас"},
+    {u"седня", u"сегодня"},
+    {u"сення", u"сегодня"},
+    {u"севодня", u"сегодня"},
+
+    {u"норм", u"нормально"},
+    {u"спс", u"спасибо"},
+    {u"пасиб", u"спасибо"},
+    {u"пасибо", u"спасибо"},
+    {u"пжл", u"пожалуйста"},
+    {u"пжлст", u"пожалуйста"},
+    {u"пж", u"пожалуйста"},
+    {u"плз", u"пожалуйста"},
+    {u"оч", u"очень"},
+    {u"ваще", u"вообще"},
+    {u"тока", u"только"},
+    {u"када", u"когда"},
+    {u"скока", u"сколько"},
+    {u"скоко", u"сколько"},
+    {u"прив", u"привет"},
+
+    {u"кста", u"кстати"},
+    {u"щито", u"что"},
+    {u"тя", u"тебя"},
+    {u"мя", u"меня"},
+    {u"здрасте", u"здравствуйте"},
+    {u"здрасьте", u"здравствуйте"},
+
+    {u"кароч", u"короче"},
+};
+
 bool in(std::span<const char16_t* const> words, QStringView word) {
   return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return word == QStringView(w); });
 }
@@ -152,6 +193,12 @@ constexpr TranslitUnit kTranslit[] = {
 bool is_filler_word(QStringView word) { return in(kFillers, word); }
 std::span<const char16_t* const> filler_words() { return kFillers; }
 bool is_negation(QStringView word) { return in(kNegations, word); }
+
+QStringView colloquial_word(QStringView word) {
+  for (const auto& [said, meant] : kColloquial)
+    if (word == QStringView(said)) return QStringView(meant);
+  return {};
+}
 
 QStringView without_particle(QStringView word) {
   for (const char16_t* ending : kParticleEndings) {

@@ -23,6 +23,10 @@ QStringView without_particle(QStringView word);
 // these must be matched by the phrase.
 bool is_negation(QStringView word);
 
+// The word a chat form stands for ("чо" → "что", "щас" → "сейчас", "спс" →
+// "спасибо"), given with е for ё; empty for any other word.
+QStringView colloquial_word(QStringView word);
+
 // Prepositions and conjunctions ("и", "в", "для").
 bool is_joining_word(QStringView word);
 // Those and the personal and possessive pronouns: words that say little of

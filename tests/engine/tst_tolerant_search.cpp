@@ -105,6 +105,10 @@ class TolerantSearchTest : public QObject {
                        << "как твое настроение?" << QStringList{"твоё → твое"};
     QTest::newRow("repeated letters") << "хорошооо!!!"
                                       << "хорошо" << QStringList{"хорошооо → хорошо"};
+    QTest::newRow("a chat form") << "чо ты умеешь"
+                                 << "что ты умеешь?" << QStringList{"чо → что"};
+    QTest::newRow("a chat form of a filler") << "спс пжл"
+                                             << "спасибо" << QStringList{"спс → спасибо", "пжл → пожалуйста"};
     QTest::newRow("filler before") << "ну здравствуй"
                                    << "здравствуй" << QStringList{};
     QTest::newRow("fillers inside") << "слушай, а что ты умеешь?"
@@ -196,6 +200,16 @@ class TolerantSearchTest : public QObject {
     QFETCH(QString, phrase);
     const TolerantFinding found = find_in_clauses(entry, phrases(), {}, 75);
     QCOMPARE(found.record < 0 ? QString() : phrases().phrase(found.record), phrase);
+  }
+
+  // A chat form in the base is read as its word too: the person's "что" meets it.
+  void a_chat_form_is_read_so_in_the_base_as_well() {
+    const PhraseBase b = PhraseBase::from_lines({"101щас вернусь||Жду!1", "101и чо?||Ничего.1"});
+    for (const auto& [entry, phrase] : {std::pair{"сейчас вернусь", "щас вернусь"}, std::pair{"и что", "и чо?"}}) {
+      const TolerantBase& t = b.tolerant();
+      const qsizetype at = find_fitting(t, read_entry(QString::fromUtf8(entry), t, {}), 75);
+      QCOMPARE(at < 0 ? QString() : b.phrase(at), QString::fromUtf8(phrase));
+    }
   }
 
   void fillers_are_named() {
