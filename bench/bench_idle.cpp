@@ -24,12 +24,6 @@ namespace {
 constexpr int kLines = 150000;
 constexpr int kRuns = 25;
 
-void lines(const QString& root, const QString& file, const QStringList& text) {
-  LineWriter w;
-  for (const QString& l : text) w.text(l);
-  write_file(paths::in(root, file), w.bytes());
-}
-
 double remarks(const QString& root, bool kept) {
   DialogueState state;
   ScreenModel screen;
@@ -59,17 +53,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   const QString root = dir.path();
-  lines(root, paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
-  QStringList character;
-  for (int v : {4, 300, 260, 90, 25, 80, 70, 90, 25, 12, 75, 100, 50}) character.append(number_item_text(v));
-  character << QStringLiteral("14.02.24") << number_item_text(20) << number_item_text(35);
-  lines(root, paths::kCharacter, character);
-  QStringList history;
-  for (int v : {40, 30, 5, 10, 8, 6, 7, 4, 1, 2, 1, 3, 2, 2, 1, 5}) history.append(number_item_text(v));
-  lines(root, paths::kHistory, history);
-  lines(root, paths::base(4), {QStringLiteral("Слушай,")});
-  lines(root, paths::base(5), {QStringLiteral("а?")});
-  lines(root, paths::base(7), {QStringLiteral("Пока!1")});
+  write_run_files(root, 75, 100);
+  write_lines(root, paths::base(4), {QStringLiteral("Слушай,")});
+  write_lines(root, paths::base(5), {QStringLiteral("а?")});
+  write_lines(root, paths::base(7), {QStringLiteral("Пока!1")});
   RussianLike make(150);
   QString text;
   for (int i = 0; i < kLines; ++i) {

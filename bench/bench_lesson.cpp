@@ -20,17 +20,7 @@
 using namespace talven;
 using namespace talven::bench;
 
-namespace {
-
-template <typename F>
-double ms(F&& work) {
-  QElapsedTimer t;
-  t.start();
-  work();
-  return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -30,22 +30,9 @@ using talven::testing::RecordingTimers;
 
 namespace {
 
-void lines(const QString& root, const QString& file, const QStringList& text) {
-  LineWriter w;
-  for (const QString& l : text) w.text(l);
-  write_file(paths::in(root, file), w.bytes());
-}
-
 void make_persona(const QString& root, int records) {
-  lines(root, paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
-  QStringList character;
-  for (int v : {4, 300, 260, 90, 25, 80, 70, 90, 25, 12, 75, 100, 50}) character.append(number_item_text(v));
-  character << QStringLiteral("14.02.24") << number_item_text(20) << number_item_text(35);
-  lines(root, paths::kCharacter, character);
-  QStringList history;
-  for (int v : {40, 30, 5, 10, 8, 6, 7, 4, 1, 2, 1, 3, 2, 2, 1, 5}) history.append(number_item_text(v));
-  lines(root, paths::kHistory, history);
-  for (int n : {2, 4, 5, 6, 7, 8}) lines(root, paths::base(n), {QStringLiteral("Понятно.1")});
+  write_run_files(root, 75, 100);
+  for (int n : {2, 4, 5, 6, 7, 8}) write_lines(root, paths::base(n), {QStringLiteral("Понятно.1")});
   RussianLike make(99);
   const QByteArray training = make.training_base(records);
   write_file(paths::in(root, paths::base(0)), training);

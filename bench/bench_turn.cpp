@@ -32,33 +32,14 @@ namespace {
 
 constexpr int kRuns = 15;
 
-template <typename F>
-double ms(F&& work) {
-  QElapsedTimer t;
-  t.start();
-  work();
-  return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 struct Persona {
   QTemporaryDir dir;
   QString at(const QString& file) const { return paths::in(dir.path(), file); }
-  void lines(const QString& file, const QStringList& lines) const {
-    LineWriter w;
-    for (const QString& l : lines) w.text(l);
-    write_file(at(file), w.bytes());
-  }
+  void lines(const QString& file, const QStringList& text) const { write_lines(dir.path(), file, text); }
 };
 
 void write_persona(const Persona& p, const DerivedBases& bases) {
-  p.lines(paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
-  QStringList character;
-  for (int v : {4, 300, 260, 90, 25, 80, 70, 90, 25, 12, 100, 75, 50}) character.append(number_item_text(v));
-  character << QStringLiteral("14.02.24") << number_item_text(20) << number_item_text(35);
-  p.lines(paths::kCharacter, character);
-  QStringList history;
-  for (int v : {40, 30, 5, 10, 8, 6, 7, 4, 1, 2, 1, 3, 2, 2, 1, 5}) history.append(number_item_text(v));
-  p.lines(paths::kHistory, history);
+  write_run_files(p.dir.path(), 100, 75);
   p.lines(paths::base(4), {QStringLiteral("Ну")});
   p.lines(paths::base(5), {QStringLiteral("вот так.")});
   p.lines(paths::base(6), {QStringLiteral("Понятно.1"), QStringLiteral("Ух ты!6")});

@@ -15,7 +15,10 @@
 #include <random>
 #include <vector>
 
+#include <QElapsedTimer>
+
 #include "common/cp1251.h"
+#include "common/line_file.h"
 #include "common/paths.h"
 
 namespace talven::bench {
@@ -102,6 +105,35 @@ inline void settle(const QString& path, int seconds_ago) {
   if (!file.open(QIODevice::ReadWrite) ||
       !file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_ago), QFileDevice::FileModificationTime))
     std::fprintf(stderr, "cannot date %s\n", qPrintable(path));
+}
+
+// Milliseconds the work takes.
+template <typename F>
+double ms(F&& work) {
+  QElapsedTimer t;
+  t.start();
+  work();
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// A persona file of text lines, as the programs write it.
+inline void write_lines(const QString& root, const QString& file, const QStringList& text) {
+  LineWriter w;
+  for (const QString& l : text) w.text(l);
+  write_file(paths::in(root, file), w.bytes());
+}
+
+// The settings, the character (the bundled persona's weights, with the given
+// match threshold and talk chance) and a history with some talk in it.
+inline void write_run_files(const QString& root, int threshold, int talk) {
+  write_lines(root, paths::kSettings, {number_item_text(0), QStringLiteral("Маша")});
+  QStringList character;
+  for (int v : {4, 300, 260, 90, 25, 80, 70, 90, 25, 12, threshold, talk, 50}) character.append(number_item_text(v));
+  character << QStringLiteral("14.02.24") << number_item_text(20) << number_item_text(35);
+  write_lines(root, paths::kCharacter, character);
+  QStringList history;
+  for (int v : {40, 30, 5, 10, 8, 6, 7, 4, 1, 2, 1, 3, 2, 2, 1, 5}) history.append(number_item_text(v));
+  write_lines(root, paths::kHistory, history);
 }
 
 inline double median(std::vector<double> v) {

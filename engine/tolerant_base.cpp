@@ -139,13 +139,6 @@ QStringList drop_fillers(QStringList& words) {
   return fillers;
 }
 
-QStringList phrase_words(QStringView phrase) {
-  QStringList words;
-  for (const QString& w : split_words(phrase)) words.append(normal_word(w));
-  drop_fillers(words);
-  return words;
-}
-
 int edit_cost(QStringView a, QStringView b, int max_cost) {
   const qsizetype n = a.size();
   const qsizetype m = b.size();

@@ -125,9 +125,6 @@ class TolerantBase {
   std::vector<std::vector<Spelt>> by_length_;  // known words and fillers by length, for spelling
 };
 
-// A phrase of the base broken into normalised words, fillers out.
-QStringList phrase_words(QStringView phrase);
-
 // The cost of the edits (insert, delete, replace, swap two neighbours) from a
 // to b in half edits: 2 for an edit, 1 for the slips Russian spelling invites
 // (a vowel for its neighbour, ь, a doubled letter); max_cost + 1 when dearer.

@@ -146,7 +146,6 @@ std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QStrin
 
 QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint32 threshold,
                           const QString& user_name) {
-  const TolerantBase& normalised = base.tolerant();
   QStringList pairs;
   for (const QString& line : lines) {
     const qsizetype at = find_in_clauses(line, base, user_name, threshold).record;
