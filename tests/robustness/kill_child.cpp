@@ -5,8 +5,10 @@
 //     makes COUNT edits of its own, alongside another copy of itself, and exits.
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
+#include "common/edit_lock.h"
 #include "common/line_file.h"
 #include "common/settings_file.h"
 #include "emotion/history_file.h"
@@ -57,27 +59,59 @@ int run_forever(const QString& mode, const QString& root) {
   }
 }
 
+// A step refused because the other copy kept the lock past the bound is
+// taken again, as the person would: on a loaded machine three programs
+// editing without a pause can keep one waiting that long, and the check here
+// is that nothing is lost or torn, not how long a step waits.
+template <typename Step>
+bool done(Step step) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Problems problems;  // each attempt's messages said afresh
+    if (step(&problems)) return true;
+    const QStringList messages = problems.take_new();
+    const bool busy = !messages.isEmpty() && std::all_of(messages.begin(), messages.end(), [](const QString& m) {
+      return m.contains(EditLock::busy_text());
+    });
+    if (!busy) {
+      for (const QString& message : messages) std::fprintf(stderr, "%s\n", qPrintable(message));
+      return false;
+    }
+  }
+  std::fprintf(stderr, "busy for 100 attempts\n");
+  return false;
+}
+
 int run_alongside(const QString& mode, const QString& root, const QString& name, int count) {
   Problems problems;
   for (int i = 0; i < count; ++i) {
     if (mode == QLatin1String("teach-as")) {
       // One phrase both programs teach, and phrases of its own.
-      if (add_reply(root, QStringLiteral("101общая фраза"), QStringLiteral("%1 %2%3").arg(name).arg(i).arg(1 + i % 8),
-                    &problems) != AddReplyResult::Added)
+      const QString shared_item = QStringLiteral("%1 %2%3").arg(name).arg(i).arg(1 + i % 8);
+      const QString own_key = QStringLiteral("011фраза %1 %2").arg(name).arg(i);
+      if (!done([&](Problems* problems) {
+            return add_reply(root, QStringLiteral("101общая фраза"), shared_item, problems) == AddReplyResult::Added;
+          }))
         return 3;
-      if (add_reply(root, QStringLiteral("011фраза %1 %2").arg(name).arg(i), QStringLiteral("ответ2"), &problems) !=
-          AddReplyResult::Added)
+      if (!done([&](Problems* problems) {
+            return add_reply(root, own_key, QStringLiteral("ответ2"), problems) == AddReplyResult::Added;
+          }))
         return 3;
     } else if (mode == QLatin1String("settings-as")) {
-      if (!write_settings(root, {i % 2, marked_name(name, i)}, &problems)) return 3;
+      if (!done([&](Problems* problems) { return write_settings(root, {i % 2, marked_name(name, i)}, problems); }))
+        return 3;
     } else if (mode == QLatin1String("count-as")) {
       DialogueState state;
       RecordPersonMood(state, root, &problems, 1 + i % 8);
     } else if (mode == QLatin1String("miss-as")) {
       // One line both programs miss, and lines of its own.
       const QDateTime at(QDate(2026, 3, 14), QTime(12, 0).addSecs(i));
-      if (!record_missed(root, QStringLiteral("общая строка"), 1, at, &problems)) return 3;
-      if (!record_missed(root, QStringLiteral("строка %1 %2").arg(name).arg(i), 1, at, &problems)) return 3;
+      if (!done(
+              [&](Problems* problems) { return record_missed(root, QStringLiteral("общая строка"), 1, at, problems); }))
+        return 3;
+      if (!done([&](Problems* problems) {
+            return record_missed(root, QStringLiteral("строка %1 %2").arg(name).arg(i), 1, at, problems);
+          }))
+        return 3;
     } else {
       return 2;
     }
