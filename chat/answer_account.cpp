@@ -32,6 +32,10 @@ AnswerAccount account_for(const AnswerTrace& t, const Reaction& r) {
     case TraceKind::Answer:
       if (t.found_by == FoundBy::Pass || t.found_by == FoundBy::Tolerant) {
         taught(how, t);
+      } else if (t.found_by == FoundBy::Topic) {
+        how.source = Source::Topic;
+        how.phrases = {t.topic_word};
+        if (t.record.chosen > 0) how.reply = t.record.replies.value(t.record.chosen - 1).chopped(1);
       } else {
         how.source = Source::Stock;
         if (words) how.reply = said_line(t.source);

@@ -23,6 +23,7 @@ QString source_name(Source source) {
     case Source::Listened: return QStringLiteral("listened");
     case Source::Taught: return QStringLiteral("taught");
     case Source::Stock: return QStringLiteral("stock");
+    case Source::Topic: return QStringLiteral("topic");
     case Source::Silent: return QStringLiteral("silent");
     case Source::Opening: return QStringLiteral("opening");
     case Source::Idle: return QStringLiteral("idle");

@@ -13,6 +13,7 @@ using Kind = Expectation::Kind;
 std::optional<Kind> keyword_kind(const QString& word) {
   if (word == QStringLiteral("taught")) return Kind::Taught;
   if (word == QStringLiteral("stock")) return Kind::Stock;
+  if (word == QStringLiteral("topic")) return Kind::Topic;
   if (word == QStringLiteral("face")) return Kind::Face;
   if (word == QStringLiteral("none")) return Kind::None;
   if (word == QStringLiteral("end")) return Kind::End;
@@ -91,6 +92,7 @@ QString describe_expectation(const Expectation& e) {
     case Kind::Pattern: return e.text;
     case Kind::Taught: return QStringLiteral("выученный ответ");
     case Kind::Stock: return QStringLiteral("запасной ответ");
+    case Kind::Topic: return QStringLiteral("ответ на тему");
     case Kind::Face: return QStringLiteral("только лицо");
     case Kind::None: return QStringLiteral("нет ответа");
     case Kind::End: return QStringLiteral("конец разговора");
@@ -108,6 +110,7 @@ bool met(const Expectation& e, const Reaction& r) {
     case Kind::Pattern: return !r.words.isEmpty() && e.pattern.match(r.words).hasMatch();
     case Kind::Taught: return r.how.source == AnswerAccount::Source::Taught;
     case Kind::Stock: return r.how.source == AnswerAccount::Source::Stock;
+    case Kind::Topic: return r.how.source == AnswerAccount::Source::Topic;
     case Kind::Face: return r.face_only;
     case Kind::None: return r.words.isEmpty() && !r.face_only && !r.ended;
     case Kind::End: return r.ended;

@@ -17,7 +17,7 @@
 namespace talven {
 
 struct Expectation {
-  enum class Kind { Text, Pattern, Taught, Stock, Face, None, End, Mood };
+  enum class Kind { Text, Pattern, Taught, Stock, Topic, Face, None, End, Mood };
   Kind kind = Kind::Text;
   int line = 0;  // in the file, from 1
   QString text;  // Text; the pattern as written for Pattern

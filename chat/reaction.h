@@ -14,6 +14,7 @@ struct AnswerAccount {
     Listened,  // the first line after the opening remark: no answer, by rule
     Taught,    // a reply of a taught phrase (Person/base1.tv3)
     Stock,     // a stock answer (Person/base6.tv3), or the face alone
+    Topic,     // a reply of a topic the line named (Person/topics.tv3)
     Silent,    // neither words nor a face
     Opening,   // an opening remark (Person/base2.tv3)
     Idle,      // a phrase the persona says on its own (Person/base3.tv3)

@@ -21,6 +21,8 @@ inline const QString kSortedWork = QStringLiteral("Person/base1.tmp");
 // was before the last lesson of this run of the program.
 inline const QString kMissed = QStringLiteral("Person/missed.tv3");
 inline const QString kLessonUndo = QStringLiteral("Person/undo0.tv3");
+// Topic words with replies for a line no taught phrase fits.
+inline const QString kTopics = QStringLiteral("Person/topics.tv3");
 
 // "Person/base<n>.tv3", n = 0..8.
 inline QString base(int n) { return QStringLiteral("Person/base%1.tv3").arg(n); }

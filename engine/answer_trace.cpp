@@ -49,6 +49,20 @@ void trace_record(Context& ctx, const QString& line, const QStringList& replies)
   r.replies = replies;
 }
 
+void trace_topic(Context& ctx, const QString& typed, const QString& word, const TraceSource& line,
+                 const QStringList& replies) {
+  if (!ctx.trace) return;
+  ctx.trace->topic_typed = typed;
+  ctx.trace->topic_word = word;
+  ctx.trace->source = line;
+  ctx.trace->has_record = true;
+  TraceRecord& r = ctx.trace->record;
+  r = TraceRecord{};
+  r.line = line.text;
+  r.phrase = line.text.left(line.text.indexOf(u'|'));
+  r.replies = replies;
+}
+
 void trace_reply_chosen(Context& ctx, int item, bool words_dropped) {
   if (!ctx.trace) return;
   ctx.trace->record.chosen = item;

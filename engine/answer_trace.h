@@ -28,6 +28,7 @@ enum class FoundBy {
   Nothing,   // no words were looked for (the opening exchange)
   Pass,      // one of the twelve passes: `pass`
   Tolerant,  // the tolerant search: `readings`, `fillers`
+  Topic,     // a topic word of the line: `topic_typed`, `topic_word`, its line in `source`, its replies in `record`
   Stock,     // no phrase fitted: a stock answer (`source`), or the face alone when source.file is empty
   Remark,    // a remark's own base: `source`
 };
@@ -72,6 +73,8 @@ struct AnswerTrace {
   int pass = 0;                 // 1..8 the text passes, 9..12 W1..W4
   QList<WordReading> readings;  // the tolerant search's
   QStringList fillers;          // the words it left out of the entry
+  QString topic_typed;          // the person's word that named the topic, as read
+  QString topic_word;           // the topic's own word it met
   bool has_record = false;
   TraceRecord record;
   TraceSource source;
@@ -89,6 +92,9 @@ void trace_slot_drawn(Context& ctx, int slot);
 void trace_slot_used(Context& ctx, int slot);
 void trace_found(Context& ctx, FoundBy found_by, int pass = 0);
 void trace_record(Context& ctx, const QString& line, const QStringList& replies);
+// A topic's replies stand as the record's, its words as the phrase.
+void trace_topic(Context& ctx, const QString& typed, const QString& word, const TraceSource& line,
+                 const QStringList& replies);
 void trace_reply_chosen(Context& ctx, int item, bool words_dropped);
 void trace_source(Context& ctx, const QString& file, int line, const QString& text);
 void trace_decoration(Context& ctx, const QString& prefix, const QString& suffix);

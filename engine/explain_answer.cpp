@@ -134,6 +134,17 @@ QString taught_how(const AnswerTrace& t) {
   return s + decoration_sentence(t);
 }
 
+QString topic_how(const AnswerTrace& t) {
+  QString s = QStringLiteral(
+                  "Ни одна выученная фраза не подошла, но в твоей реплике есть слово %1, и TALVEN "
+                  "поддержал тему %2 ответом из своих тем (%3).")
+                  .arg(quoted(t.topic_typed), quoted(t.topic_word), where(t.source));
+  if (t.record.chosen > 0 && t.record.words_dropped)
+    s += QStringLiteral(" Он выбрал ответ %1, но решил промолчать и только показал лицо.")
+             .arg(quoted(t.record.replies.value(t.record.chosen - 1).chopped(1)));
+  return s + decoration_sentence(t);
+}
+
 QString stock_how(const AnswerTrace& t) {
   QString s = t.has_record ? QStringLiteral(
                                  "Выученная фраза %1 подошла, но у её ответов не записано настроение, "
@@ -236,6 +247,7 @@ Explanation explain(const AnswerTrace& t) {
       break;
     case FoundBy::Pass:
     case FoundBy::Tolerant: e.how = taught_how(t); break;
+    case FoundBy::Topic: e.how = topic_how(t); break;
     case FoundBy::Stock: e.how = stock_how(t); break;
     case FoundBy::Remark: e.how = remark_how(t); break;
   }
@@ -275,6 +287,13 @@ QString explanation_line(const AnswerTrace& t) {
         s += read.isEmpty() ? QStringLiteral("(по смыслу)")
                             : QStringLiteral("(по смыслу: ") + read.join(QStringLiteral(", ")) + u')';
       }
+      if (t.ended) return s + QStringLiteral(", ответ-прощание");
+      if (!words) return s + QStringLiteral(", ответ без слов");
+      return t.prefix.isEmpty() ? s : s + QStringLiteral(", с присказкой из %1").arg(paths::base(4));
+    }
+    case FoundBy::Topic: {
+      const QString s = QStringLiteral("ни одна выученная фраза не подошла: ответ на тему %1 (слово %2) из %3")
+                            .arg(quoted(t.topic_word), quoted(t.topic_typed), paths::kTopics);
       if (t.ended) return s + QStringLiteral(", ответ-прощание");
       if (!words) return s + QStringLiteral(", ответ без слов");
       return t.prefix.isEmpty() ? s : s + QStringLiteral(", с присказкой из %1").arg(paths::base(4));

@@ -181,6 +181,8 @@ void note_turn(const QString& root, const AnswerTrace& trace, const QDateTime& w
   switch (trace.found_by) {
     case FoundBy::Pass:
     case FoundBy::Tolerant: forget_missed(root, {trace.person_line}, problems, Said::Summed); return;
+    // A topic reply keeps the talk going; the line itself is still untaught.
+    case FoundBy::Topic:
     case FoundBy::Stock: record_missed(root, trace.person_line, trace.person_mood, when, problems); return;
     case FoundBy::Nothing:
     case FoundBy::Remark: return;

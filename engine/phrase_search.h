@@ -56,6 +56,12 @@ inline constexpr int kRandomMoods0to8 = 9;  // W2 and W4
 // draw per item.
 QStringList gather_replies(QStringView replies, int moods, Random& random);
 
+// With stored moods gather_replies draws nothing; it wants a generator all the same.
+class NoDraws final : public Random {
+ public:
+  double Rnd() override { return 0.0; }
+};
+
 // The passes that can accept: 1..8 the text passes, 9..12 W1..W4.
 inline constexpr int kPassW1 = 9;
 

@@ -14,6 +14,7 @@
 #include "engine/phrase_search.h"
 #include "engine/stock_bases.h"
 #include "engine/tolerant_search.h"
+#include "engine/topic_step.h"
 #include "engine/transcript.h"
 
 namespace talven {
@@ -40,8 +41,8 @@ void Answer(Context& ctx, const QString& entry) {
   if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {
     trace_found(ctx, FoundBy::Pass, pass);
     trace_record(ctx, base.line(accepted), st.reply_parts);
-  } else if (st.search_state == 1) {
-    TolerantStep(ctx, entry, base);
+  } else if (st.search_state == 1 && !TolerantStep(ctx, entry, base)) {
+    TopicStep(ctx, entry, base);
   }
   screen.text1.clear();
   if (st.search_state == 2) screen.text10_visible = true;

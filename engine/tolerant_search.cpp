@@ -11,12 +11,6 @@
 namespace talven {
 namespace {
 
-// gather_replies with stored moods draws nothing; it wants a generator all the same.
-class NoDraws final : public Random {
- public:
-  double Rnd() override { return 0.0; }
-};
-
 // The words the phrase left over must not change what the line says: no
 // negation among them, and no more of the words that carry the line's matter
 // than the threshold allows ("у меня кот заболел" is not "у меня кот").

@@ -34,7 +34,19 @@ void DialogueShell::apply_display_mode(qint32 text_only) {
 
 bool DialogueShell::understands_typos() const { return read_options(ctx_.root, ctx_.problems).understand_typos; }
 
-void DialogueShell::SetUnderstandTypos(bool on) { write_options(ctx_.root, Options{on}, ctx_.problems); }
+void DialogueShell::SetUnderstandTypos(bool on) {
+  Options options = read_options(ctx_.root, ctx_.problems);
+  options.understand_typos = on;
+  write_options(ctx_.root, options, ctx_.problems);
+}
+
+bool DialogueShell::keeps_to_topic() const { return read_options(ctx_.root, ctx_.problems).keep_to_topic; }
+
+void DialogueShell::SetKeepToTopic(bool on) {
+  Options options = read_options(ctx_.root, ctx_.problems);
+  options.keep_to_topic = on;
+  write_options(ctx_.root, options, ctx_.problems);
+}
 
 void DialogueShell::StartUp() {
   DialogueState& st = ctx_.state;

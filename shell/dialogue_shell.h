@@ -45,6 +45,9 @@ class DialogueShell {
   // Menu "Понимать опечатки": the switch kept in talven3.opt.
   bool understands_typos() const;
   void SetUnderstandTypos(bool on);
+  // Menu "Держаться темы": the second switch of talven3.opt.
+  bool keeps_to_topic() const;
+  void SetKeepToTopic(bool on);
   // Menu "Новый диалог".
   void NewDialogue();
   // Timer6.

@@ -1,7 +1,8 @@
 // talven-coverage PERSONA_DIR LINES.txt...: for every line (UTF-8, one a
 // line), how often the persona answers it with a taught phrase over many
 // turns with seeded draws, which pass or tolerant step answered most and the
-// phrase it took; then the averages. Each turn starts afresh (a copy of the
+// phrase it took (or how often a topic of the line answered it); then the
+// averages. Each turn starts afresh (a copy of the
 // persona, its history as shipped, an empty transcript), so turns do not
 // sway one another. --write-pairs FILE lists what the tolerant search alone
 // takes for each line, for review.
@@ -45,6 +46,7 @@ struct Args {
   int turns = 40;
   quint32 seed = 1;
   bool tolerant = true;
+  bool topics = true;
   QString write_pairs;
 };
 
@@ -138,18 +140,26 @@ QString most(const Map& counts) {
   return best;
 }
 
+// Shares of turns, in percent.
+struct Share {
+  double taught = 0;  // a taught phrase's reply
+  double words = 0;   // of those, said in words
+  double topic = 0;   // a reply of a topic the line named
+};
+
 struct Tally {
   int lines = 0;
-  double taught = 0;
-  double words = 0;
-  void add(double t, double w) {
+  Share sum;
+  void add(const Share& s) {
     ++lines;
-    taught += t;
-    words += w;
+    sum.taught += s.taught;
+    sum.words += s.words;
+    sum.topic += s.topic;
   }
   void print(const char* what) const {
     if (lines == 0) return;
-    std::printf("%-22s %4d lines  taught %5.1f%%  in words %5.1f%%\n", what, lines, taught / lines, words / lines);
+    std::printf("%-22s %4d lines  taught %5.1f%%  in words %5.1f%%  topic %5.1f%%\n", what, lines, sum.taught / lines,
+                sum.words / lines, sum.topic / lines);
   }
 };
 
@@ -157,23 +167,29 @@ class Runner {
  public:
   Runner(const Sandbox& box, const Args& args) : box_(box), args_(args), random_(args.seed) {}
 
-  // The share of turns (percent) answered by a taught phrase, and in words.
-  std::pair<double, double> line(const QString& line) {
-    int taught = 0, words = 0;
-    QMap<QString, int> steps, phrases;
+  // The shares of turns answered by a taught phrase (and in words), and by a topic.
+  Share line(const QString& line) {
+    int taught = 0, words = 0, topic = 0;
+    QMap<QString, int> steps, phrases, topics;
     for (int t = 0; t < args_.turns; ++t) {
       const AnswerTrace trace = turn(line);
+      if (trace.found_by == FoundBy::Topic && trace.record.chosen > 0) {
+        ++topic;
+        ++topics[trace.topic_word];
+        continue;
+      }
       if (!trace.has_record || trace.record.chosen == 0 || trace.found_by == FoundBy::Stock) continue;
       ++taught;
       if (trace.shown == Shown::Words) ++words;
       ++steps[step_of(trace)];
       ++phrases[trace.record.phrase];
     }
-    const double t = 100.0 * taught / args_.turns;
-    const double w = 100.0 * words / args_.turns;
-    std::printf("%5.1f%% %5.1f%%  %-28s %s  ->  %s\n", t, w, taught ? qUtf8Printable(most(steps)) : "stock",
-                qUtf8Printable(line), taught ? qUtf8Printable(most(phrases)) : "-");
-    return {t, w};
+    const Share s{100.0 * taught / args_.turns, 100.0 * words / args_.turns, 100.0 * topic / args_.turns};
+    const QString step = taught ? most(steps) : topic ? QStringLiteral("topic") : QStringLiteral("stock");
+    const QString took = taught ? most(phrases) : topic ? QStringLiteral("тема ") + most(topics) : QStringLiteral("-");
+    std::printf("%5.1f%% %5.1f%%  %-28s %s  ->  %s\n", s.taught, s.words, qUtf8Printable(step), qUtf8Printable(line),
+                qUtf8Printable(took));
+    return s;
   }
 
   Problems& problems() { return problems_; }
@@ -236,6 +252,8 @@ bool parse(const QStringList& argv, Args& args) {
       args.write_pairs = argv.at(++i);
     else if (a == QStringLiteral("--letters-only"))
       args.tolerant = false;
+    else if (a == QStringLiteral("--no-topics"))
+      args.topics = false;
     else if (a.startsWith(QStringLiteral("--")))
       return false;
     else if (args.persona.isEmpty())
@@ -253,7 +271,7 @@ int main(int argc, char** argv) {
   Args args;
   if (!parse(app.arguments(), args)) {
     std::fprintf(stderr,
-                 "usage: talven-coverage [--turns N] [--seed N] [--letters-only] [--write-pairs FILE|-] "
+                 "usage: talven-coverage [--turns N] [--seed N] [--letters-only] [--no-topics] [--write-pairs FILE|-] "
                  "PERSONA_DIR LINES.txt...\n");
     return 2;
   }
@@ -277,7 +295,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talven-coverage: no room for a copy of the persona\n");
     return 1;
   }
-  write_options(box.root(), Options{args.tolerant}, nullptr);
+  write_options(box.root(), Options{args.tolerant, args.topics}, nullptr);
   Runner runner(box, args);
   Tally all;
   QList<std::pair<QString, Tally>> by_file;
@@ -285,13 +303,14 @@ int main(int argc, char** argv) {
     std::printf("== %s\n", qUtf8Printable(args.files.at(f)));
     Tally tally;
     for (const QString& line : sets.at(f)) {
-      const auto [t, w] = runner.line(line);
-      tally.add(t, w);
-      all.add(t, w);
+      const Share s = runner.line(line);
+      tally.add(s);
+      all.add(s);
     }
     by_file.append({QFileInfo(args.files.at(f)).fileName(), tally});
   }
-  std::printf("\n%d turns a line, seed %u, tolerant search %s\n", args.turns, args.seed, args.tolerant ? "on" : "off");
+  std::printf("\n%d turns a line, seed %u, tolerant search %s, topics %s\n", args.turns, args.seed,
+              args.tolerant ? "on" : "off", args.topics ? "on" : "off");
   for (const auto& [name, tally] : by_file) tally.print(qUtf8Printable(name));
   all.print("all");
   for (const QString& message : runner.problems().take_new()) std::fprintf(stderr, "%s\n", qUtf8Printable(message));

@@ -35,6 +35,10 @@ void MainWindow::build_menus() {
       add_item(file, QStringLiteral("typos"), QStringLiteral("Понимать опечатки"), {}, &MainWindow::ToggleTypos);
   understand_typos_->setCheckable(true);
   understand_typos_->setChecked(shell_.understands_typos());
+  keep_to_topic_ =
+      add_item(file, QStringLiteral("topics"), QStringLiteral("Держаться темы"), {}, &MainWindow::ToggleTopics);
+  keep_to_topic_->setCheckable(true);
+  keep_to_topic_->setChecked(shell_.keeps_to_topic());
   add_item(file, QStringLiteral("exit"), QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
            &MainWindow::Exit);
 

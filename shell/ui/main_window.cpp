@@ -318,6 +318,12 @@ void MainWindow::ToggleTypos() {
   show_new_problems();
 }
 
+void MainWindow::ToggleTopics() {
+  shell_.SetKeepToTopic(keep_to_topic_->isChecked());
+  keep_to_topic_->setChecked(shell_.keeps_to_topic());
+  show_new_problems();
+}
+
 void MainWindow::ToggleDisplayMode() {
   if (!taking_input()) return;
   sync_entry();

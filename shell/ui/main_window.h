@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
   void NewDialogue();
   void ToggleDisplayMode();
   void ToggleTypos();
+  void ToggleTopics();
   void OpenNamePrompt();
   void OpenCard();
   void OpenMoodChart();
@@ -150,6 +151,7 @@ class MainWindow : public QMainWindow {
   QFrame* picture1_ = nullptr;
   QFrame* picture7_ = nullptr;
   QAction* understand_typos_ = nullptr;
+  QAction* keep_to_topic_ = nullptr;
   NoticeBox* notice_ = nullptr;
   QPointer<QWidget> child_;
   bool placed_ = false;

@@ -1,4 +1,4 @@
-// The menu switch "Понимать опечатки" and its file talven3.opt.
+// The menu switches "Понимать опечатки" and "Держаться темы" and their file talven3.opt.
 #include <QMenu>
 #include <QMessageBox>
 
@@ -29,15 +29,23 @@ class TyposSwitchTest : public QObject {
     QAction* typos = f.action(QStringLiteral("typos"));
     typos->trigger();
     QVERIFY(!typos->isChecked());
-    QCOMPARE(f.persona.bytes(QStringLiteral("talven3.opt")), QByteArray(" 0 \r\n"));
+    QCOMPARE(f.persona.bytes(QStringLiteral("talven3.opt")), QByteArray(" 0 \r\n 1 \r\n"));
     typos->trigger();
     QVERIFY(typos->isChecked());
-    QCOMPARE(f.persona.bytes(QStringLiteral("talven3.opt")), QByteArray(" 1 \r\n"));
+    QCOMPARE(f.persona.bytes(QStringLiteral("talven3.opt")), QByteArray(" 1 \r\n 1 \r\n"));
+    // Each switch keeps the other's line.
+    QAction* topics = f.action(QStringLiteral("topics"));
+    QCOMPARE(topics->text(), QStringLiteral("Держаться темы"));
+    QVERIFY(topics->isChecked());
+    topics->trigger();
+    QVERIFY(!topics->isChecked());
+    QCOMPARE(f.persona.bytes(QStringLiteral("talven3.opt")), QByteArray(" 1 \r\n 0 \r\n"));
     QCOMPARE(f.persona.bytes(paths::kSettings), settings);
     // A new window reads the switch back.
     typos->trigger();
     f.open();
     QVERIFY(!f.action(QStringLiteral("typos"))->isChecked());
+    QVERIFY(!f.action(QStringLiteral("topics"))->isChecked());
   }
 
   void a_damaged_file_means_on_and_is_named() {
@@ -61,6 +69,18 @@ class TyposSwitchTest : public QObject {
       QCOMPARE(w.trace().found_by, on ? FoundBy::Tolerant : FoundBy::Stock);
       QCOMPARE(w.trace().readings.size(), on ? 1 : 0);
       QCOMPARE(w.trace().has_record, on);
+    }
+  }
+
+  void the_switch_decides_whether_a_topic_answers() {
+    for (bool on : {true, false}) {
+      ShellFixture f;
+      f.persona.write_lines(paths::kTopics, {QStringLiteral("собака пёс|Собаки — лучшие слушатели.1")});
+      MainWindow& w = f.open();
+      if (!on) f.action(QStringLiteral("topics"))->trigger();
+      f.type(QStringLiteral("вчера гуляли с собакой\n"));
+      QCOMPARE(w.trace().found_by, on ? FoundBy::Topic : FoundBy::Stock);
+      QCOMPARE(w.trace().topic_word, on ? QStringLiteral("собака") : QString());
     }
   }
 };
