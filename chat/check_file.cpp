@@ -59,7 +59,7 @@ std::optional<Expectation> parse_expectation(const QString& rest, int line, QStr
     }
   }
   *why = QStringLiteral(
-             "непонятное ожидание «<%1»: после «<» пробел и текст, /выражение/, taught, stock, face, none, "
+             "непонятное ожидание «<%1»: после «<» пробел и текст, /выражение/, taught, topic, stock, face, none, "
              "end или mood N")
              .arg(rest);
   return std::nullopt;
