@@ -1,6 +1,7 @@
 #include "tools/persona_check.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -10,6 +11,8 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "emotion/character_file.h"
+#include "engine/stemmer.h"
+#include "engine/tolerant_base.h"
 #include "training/normalize_phrase.h"
 #include "training/phrase_record.h"
 
@@ -149,6 +152,52 @@ void check_mood_lines(const QString& dir, int n, const char* what, int minimum, 
                    .arg(QLatin1String(what), per_mood(counts, 1));
 }
 
+// Topic lines: lower-case words, each naming one topic only (by stem), and
+// at least three replies, each with a mood digit that does not end the talk.
+void check_topics(const QString& dir, Report& r) {
+  const QString name = paths::kTopics;
+  // A persona may have no topics: it then answers as before.
+  if (!QFile::exists(paths::in(dir, name))) {
+    r.summary << name + QStringLiteral(": none");
+    return;
+  }
+  const QStringList lines = read_checked(dir, name, r);
+  Stemmer stemmer;
+  QHash<QString, QString> topic_of_stem;
+  int replies = 0;
+  static const QRegularExpression word_form(QStringLiteral("^[а-яё]+(-[а-яё]+)*$"));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString where = QStringLiteral("%1:%2").arg(name).arg(i + 1);
+    const qsizetype bar = lines[i].indexOf(u'|');
+    if (bar <= 0) {
+      r.problems << where + QStringLiteral(": no words before \"|\"");
+      continue;
+    }
+    const QString words = lines[i].left(bar);
+    for (const QString& w : words.split(u' ')) {
+      if (!word_form.match(w).hasMatch()) {
+        r.problems << QStringLiteral("%1: %2 is not one lower-case Russian word").arg(where, quoted(w));
+        continue;
+      }
+      const QString stem = stemmer.stem(normal_letters(w));
+      const auto other = topic_of_stem.constFind(stem);
+      if (other != topic_of_stem.constEnd() && *other != words)
+        r.problems << QStringLiteral("%1: %2 names the topic %3 too").arg(where, quoted(w), quoted(*other));
+      topic_of_stem.insert(stem, words);
+    }
+    const QStringList items = lines[i].mid(bar + 1).split(u'|');
+    if (items.size() < 3) r.problems << where + QStringLiteral(": fewer than three replies");
+    for (const QString& item : items) {
+      ++replies;
+      if (item.size() < 2 || !is_mood(line_mood(item)) || item.chopped(1).trimmed().isEmpty())
+        r.problems << QStringLiteral("%1: %2 has no text with a mood digit 1..8").arg(where, quoted(item));
+      else if (trim_blanks(item.chopped(1)) != item.chopped(1))
+        r.problems << QStringLiteral("%1: blanks around %2").arg(where, quoted(item));
+    }
+  }
+  r.summary << QStringLiteral("%1: %2 topics, %3 replies").arg(name).arg(lines.size()).arg(replies);
+}
+
 // Prefixes and suffixes go around an answer, which may hold "|" or "_name_" itself.
 void check_decorations(const QString& dir, int n, Report& r) {
   const QString name = paths::base(n);
@@ -224,6 +273,7 @@ Report CheckPersona(const QString& dir, const QString& small_talk_file, bool ver
   check_decorations(dir, 5, r);
   check_mood_lines(dir, 6, "stock answers", 10, r);
   check_mood_lines(dir, 7, "farewells", 4, r);
+  check_topics(dir, r);
   if (!small_talk_file.isEmpty()) check_small_talk(small_talk_file, keywords, search, r);
   return r;
 }

@@ -19,6 +19,7 @@
 #include "emotion/character_file.h"
 #include "emotion/history_file.h"
 #include "engine/phrase_search.h"
+#include "engine/topic_file.h"
 #include "support/temp_persona.h"
 #include "training/normalize_phrase.h"
 #include "training/phrase_record.h"
@@ -45,7 +46,7 @@ QStringList picture_files() {
 }
 
 QStringList text_files() {
-  QStringList names{paths::kSettings, paths::kHistory, paths::kCharacter, paths::kCard};
+  QStringList names{paths::kSettings, paths::kHistory, paths::kCharacter, paths::kCard, paths::kTopics};
   for (int n = 0; n <= 8; ++n) names << paths::base(n);
   return names;
 }
@@ -271,6 +272,18 @@ class BundledPersonaTest : public QObject {
     const History history = read_history(kBundle, &problems);
     QVERIFY2(problems.all().isEmpty(), qPrintable(problems.take_new().join(u'\n')));
     QVERIFY(history.sum() > 0);
+  }
+
+  // Every topic line reads as a topic, and the program's own reader says nothing of the file.
+  void topics() {
+    bool exists = false;
+    const QStringList lines = read_lines(bundled(paths::kTopics), &exists);
+    QVERIFY(exists);
+    Problems problems;
+    const std::vector<TopicLine> topics = read_topics(kBundle, &problems);
+    QVERIFY2(!problems.has_new(), qPrintable(problems.take_new().join(u'\n')));
+    QCOMPARE(static_cast<qsizetype>(topics.size()), lines.size());
+    QVERIFY(topics.size() >= 300);
   }
 
   void card_and_settings() {

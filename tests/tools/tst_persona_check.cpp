@@ -101,6 +101,16 @@ class PersonaCheckTest : public QObject {
                                     << QStringLiteral("the letter ё in keyword \"ёлки\"");
     QTest::newRow("ё in a phrase") << paths::base(0) << base0 + QStringList{QStringLiteral("101ещё раз||Да1|Нет2")}
                                    << QStringLiteral("the letter ё in the phrase \"ещё раз\"");
+    const QString dog = QStringLiteral("собака пёс|Собаки — чудо.2|А какая она?1|Расскажи!1");
+    QTest::newRow("a topic word in two topics")
+        << paths::kTopics << QStringList{dog, QStringLiteral("собаки|Ого.6|Ну и ну.5|Да?1")}
+        << QStringLiteral("\"собаки\" names the topic \"собака пёс\" too");
+    QTest::newRow("a topic of two replies") << paths::kTopics << QStringList{QStringLiteral("парк|Ого.6|Да?1")}
+                                            << QStringLiteral("fewer than three replies");
+    QTest::newRow("a topic reply of mood 0") << paths::kTopics << QStringList{QStringLiteral("парк|Пока!0|Ого.6|Да?1")}
+                                             << QStringLiteral("\"Пока!0\" has no text with a mood digit 1..8");
+    QTest::newRow("a topic word in capitals") << paths::kTopics << QStringList{QStringLiteral("Парк|Ого.6|Да?1|Ну1")}
+                                              << QStringLiteral("\"Парк\" is not one lower-case Russian word");
   }
   void faults_are_named() {
     QFETCH(QString, file);
