@@ -253,6 +253,7 @@ Explanation explain(const AnswerTrace& t) {
   }
   if (t.has_record) {
     e.phrase = t.record.phrase;
+    e.topic = t.found_by == FoundBy::Topic;
     for (const QString& item : t.record.replies) e.replies << reply_line(item);
     if (t.found_by != FoundBy::Stock && t.record.chosen > 0) e.chosen = t.record.chosen - 1;
   }

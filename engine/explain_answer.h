@@ -14,7 +14,8 @@ struct Explanation {
   QString person_line;  // the person's line as the turn took it; "" for a remark
   QString answer;       // what the persona answered, a sentence
   QString how;          // how the answer was found
-  QString phrase;       // the taught phrase that took the line; "" for none
+  QString phrase;       // the taught phrase that took the line (a topic's words); "" for none
+  bool topic = false;   // the replies are a topic's, not a taught phrase's
   QStringList replies;  // its replies, each "текст — настроение"
   int chosen = -1;      // the index of the reply said, -1 for none
   QString mood;         // the mood drawn, and what changed it

@@ -70,10 +70,14 @@ void WhyWindow::build() {
 
   if (!e.phrase.isEmpty()) {
     layout->addSpacing(px(60));
-    layout->addWidget(text(this, QStringLiteral("RepliesCaption"),
-                           QStringLiteral("Все ответы выученной фразы «%1»").arg(e.phrase), true));
+    layout->addWidget(
+        text(this, QStringLiteral("RepliesCaption"),
+             (e.topic ? QStringLiteral("Все ответы темы «%1»") : QStringLiteral("Все ответы выученной фразы «%1»"))
+                 .arg(e.phrase),
+             true));
     auto* replies = new QListWidget(this);
-    name_control(replies, QStringLiteral("Replies"), QStringLiteral("Ответы выученной фразы"));
+    name_control(replies, QStringLiteral("Replies"),
+                 e.topic ? QStringLiteral("Ответы темы") : QStringLiteral("Ответы выученной фразы"));
     set_colour(replies, QPalette::Base, Qt::white);
     set_colour(replies, QPalette::Text, Qt::black);
     set_colour(replies, QPalette::Highlight, QColor(0, 0, 128));

@@ -105,7 +105,11 @@ class TopicStepTest : public QObject {
     QCOMPARE(f.trace.source.line, 1);
     QCOMPARE(f.trace.record.chosen, 1);
     QVERIFY(explanation_line(f.trace).contains(QStringLiteral("ответ на тему «собака»")));
-    QVERIFY(explain(f.trace).how.contains(QStringLiteral("слово «собакой»")));
+    const Explanation e = explain(f.trace);
+    QVERIFY(e.how.contains(QStringLiteral("слово «собакой»")));
+    QVERIFY(e.topic);
+    QCOMPARE(e.phrase, QStringLiteral("собака пёс щенок"));
+    QCOMPARE(e.chosen, 0);
     // The line is still one to teach.
     QCOMPARE(read_missed_lines(f.persona.root(), nullptr).size(), qsizetype{1});
   }
