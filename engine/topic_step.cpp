@@ -26,13 +26,15 @@ TopicFinding find_topic(const std::vector<TopicLine>& topics, const QStringList&
       if (!stem.isEmpty() && !by_stem.contains(stem)) by_stem.insert(stem, Word{t, w});
     }
   const QString name = normal_letters(user_name);
-  for (qsizetype i = words.size() - 1; i >= 0; --i) {
-    const QString word = normal_letters(words.at(i));
+  TopicFinding best;
+  for (const QString& typed : words) {
+    const QString word = normal_letters(typed);
     if (word.isEmpty() || (!name.isEmpty() && word == name)) continue;
     const auto found = by_stem.constFind(stemmer.stem(word));
-    if (found != by_stem.constEnd()) return TopicFinding{found->topic, words.at(i), found->word};
+    if (found != by_stem.constEnd() && (best.topic < 0 || found->topic < best.topic))
+      best = TopicFinding{found->topic, typed, found->word};
   }
-  return {};
+  return best;
 }
 
 bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base) {
@@ -40,8 +42,18 @@ bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base) {
   if (!options.keep_to_topic) return false;
   const std::vector<TopicLine> topics = read_topics(ctx.root, ctx.problems);
   if (topics.empty()) return false;
-  const QStringList words =
-      options.understand_typos ? read_entry(entry, base.tolerant(), ctx.state.user_name).words : split_words(entry);
+  QStringList words = split_words(entry);
+  if (options.understand_typos) {
+    // Read as the tolerant search reads it, but a word it took for another
+    // by its spelling stays as typed: that other word is one the phrases
+    // know, not one the topics do ("полгода" is not "погода").
+    const EntryWords read = read_entry(entry, base.tolerant(), ctx.state.user_name);
+    words = read.words;
+    for (const WordReading& r : read.readings)
+      if (r.kind == ReadingKind::Spelling)
+        for (QString& w : words)
+          if (w == r.read) w = r.typed;
+  }
   const TopicFinding found = find_topic(topics, words, ctx.state.user_name);
   if (found.topic < 0) return false;
   const TopicLine& topic = topics[found.topic];

@@ -20,9 +20,10 @@ struct TopicFinding {
   QString word;    // the topic's word it met
 };
 
-// The topic named by the last of `words` (normal letters) that names one:
-// what a line is about tends to come last ("на выходных ездили на дачу").
-// The person's name names none.
+// Of the topics `words` name, the first in the file: the file lists the
+// particular ones ("кофемашина") before the broad ("работа", "утро"), so a
+// line is answered on the most particular thing it names. The person's
+// name names none.
 TopicFinding find_topic(const std::vector<TopicLine>& topics, const QStringList& words, const QString& user_name);
 
 // The step of a turn after the tolerant search: on a topic named, search_state

@@ -1,5 +1,5 @@
 // Keeping to the topic: a line nothing taught fits, answered by a topic its
-// words name; the last named topic wins, forms meet by stem, the person's
+// words name; the topic first in the file wins, forms meet by stem, the person's
 // name names none; no draw on a miss; the switch off gives the stock answer
 // exactly; Person/topics.tv3 missing or damaged.
 #include <QTest>
@@ -68,8 +68,12 @@ class TopicStepTest : public QObject {
                                       << "" << 0 << "собака";
     QTest::newRow("another word of the topic") << "у них щенок"
                                                << "" << 0 << "щенок";
-    QTest::newRow("the last named wins") << "с собакой ходили в сквер"
-                                         << "" << 1 << "сквер";
+    QTest::newRow("the first in the file wins") << "в сквер ходили с собакой"
+                                                << "" << 0 << "собака";
+    QTest::newRow("wherever it stands") << "с собакой ходили в сквер"
+                                        << "" << 0 << "собака";
+    QTest::newRow("the other topic") << "ходили в сквер"
+                                     << "" << 1 << "сквер";
     QTest::newRow("capitals and ё") << "ПЁС уснул"
                                     << "" << 0 << "пёс";
     QTest::newRow("none") << "просто так"
@@ -112,6 +116,22 @@ class TopicStepTest : public QObject {
     QCOMPARE(e.chosen, 0);
     // The line is still one to teach.
     QCOMPARE(read_missed_lines(f.persona.root(), nullptr).size(), qsizetype{1});
+  }
+
+  // The tolerant reading may take an unknown word for a known one by its
+  // spelling; the topics look at the word as typed.
+  void a_word_read_for_another_stays_as_typed() {
+    TurnFixture f;
+    f.persona.write_lines(paths::base(1), {QStringLiteral("101какая погода||Солнце!2"), kBase.first()});
+    f.persona.write_lines(paths::kTopics,
+                          {QStringLiteral("погода|О погоде!1"), QStringLiteral("абонемент|Абонемент — дело.2")});
+    f.dominant_slot(3);
+    f.repeat(kShut, shut_draws(2));
+    f.draws({0.5, 0.0, 0.5, 0.5, 0.5});
+    f.pick(0, 8000);
+    f.turn(QStringLiteral("продлил абонемент на полгода"));
+    QCOMPARE(f.trace.found_by, FoundBy::Topic);
+    QCOMPARE(f.trace.topic_word, QStringLiteral("абонемент"));
   }
 
   // A taught phrase comes first, even when the line names a topic.

@@ -18,6 +18,7 @@
 #include "common/paths.h"
 #include "common/random.h"
 #include "emotion/mood_probabilities.h"
+#include "engine/answer_trace.h"
 #include "engine/context.h"
 #include "engine/screen_model.h"
 #include "engine/take_turn.h"
@@ -80,6 +81,7 @@ struct TurnOutcome {
   bool answered = false;   // false right after the opening remark: the persona listens
   QString said;            // the persona's words, "" for a face alone
   bool taught = false;     // the answer is a reply item of a taught phrase
+  bool topic = false;      // the answer is a reply of a topic the line named
   bool decorated = false;  // a taught reply with a stock prefix (and maybe a suffix)
   int mood = 0;            // the answer's mood; 0 when it ended the conversation
   bool ended = false;
@@ -102,7 +104,8 @@ inline Conversation RunConversation(const QString& root, const QStringList& line
   DialogueState state;
   ScreenModel screen;
   RecordingTimers timers;
-  Context ctx{state, screen, timers, random, root, nullptr};
+  AnswerTrace trace;
+  Context ctx{state, screen, timers, random, root, nullptr, &trace};
   const FixedClock clock(at);
   const TaughtReplies taught(root, user_name);
   const QString log = paths::in(root, paths::kDialogueLog);
@@ -137,7 +140,9 @@ inline Conversation RunConversation(const QString& root, const QStringList& line
         turn.said = entry.chopped(4);
     }
     if (turn.said == QStringLiteral("end")) turn.said.clear();  // the farewell without words
-    if (turn.answered && turn.said.isEmpty()) turn.taught = state.search_state >= 1;
+    // A topic's reply is no taught one, though it too leaves the item's index.
+    turn.topic = turn.answered && trace.found_by == FoundBy::Topic;
+    if (turn.answered && turn.said.isEmpty()) turn.taught = !turn.topic && state.search_state >= 1;
     if (turn.answered && !turn.said.isEmpty()) {
       const TaughtReplies::Kind kind = taught.classify(turn.said);
       turn.taught = kind != TaughtReplies::Kind::Other;

@@ -25,10 +25,13 @@ QStringList lines_of(const char* name) {
 struct Figures {
   int answered = 0;
   int taught = 0;
+  int topic = 0;
   int in_words = 0;
   int turns = 0;
   int restarts = 0;
   double taught_share() const { return answered > 0 ? 100.0 * taught / answered : 0; }
+  // Taught replies and replies on the topic the line named.
+  double on_topic_share() const { return answered > 0 ? 100.0 * (taught + topic) / answered : 0; }
 };
 
 // With `again`, a talk the persona ends is started anew on the lines left,
@@ -48,21 +51,25 @@ Figures talk_with_bundled(const QStringList& lines, quint32 seed, const QDateTim
     for (const TurnOutcome& turn : talk.turns) {
       f.answered += turn.answered ? 1 : 0;
       f.taught += turn.taught ? 1 : 0;
+      f.topic += turn.topic ? 1 : 0;
       f.in_words += turn.said.isEmpty() ? 0 : 1;
       if (!show) continue;
       QString answer = !turn.answered        ? QStringLiteral("(listens)")
                        : turn.said.isEmpty() ? QStringLiteral("(face %1)").arg(turn.mood)
                                              : turn.said;
       if (turn.ended) answer += QStringLiteral(" (ends the talk)");
-      if (turn.answered && !turn.taught) answer += QStringLiteral("   [stock]");
+      if (turn.topic)
+        answer += QStringLiteral("   [topic]");
+      else if (turn.answered && !turn.taught)
+        answer += QStringLiteral("   [stock]");
       qInfo().noquote() << "Человек: " + turn.line + "\n    TALVEN:  " + answer;
     }
     if (!again || talk.turns.empty()) break;
     left = left.mid(static_cast<qsizetype>(talk.turns.size()));
     if (!left.isEmpty()) f.restarts += 1;
   }
-  qInfo("taught answers: %d of %d (%.0f%%), in words: %d, talks started again: %d", f.taught, f.answered,
-        f.taught_share(), f.in_words, f.restarts);
+  qInfo("taught answers: %d of %d (%.0f%%), on a topic: %d, together %.0f%%, in words: %d, talks started again: %d",
+        f.taught, f.answered, f.taught_share(), f.topic, f.on_topic_share(), f.in_words, f.restarts);
   return f;
 }
 
