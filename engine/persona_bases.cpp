@@ -1,5 +1,7 @@
 #include "engine/persona_bases.h"
 
+#include <QFileInfo>
+
 #include "common/cp1251.h"
 #include "common/mood.h"
 #include "common/options_file.h"
@@ -56,6 +58,14 @@ SelfUseBase PersonaBases::self_use(const QString& root, Problems* problems) {
   return self_use_.get(root, paths::base(3), problems, [](std::shared_ptr<const TextCopy> text, const SelfUseBase*) {
     return SelfUseBase(std::move(text));
   });
+}
+
+TopicBase PersonaBases::topics(const QString& root, Problems* problems) {
+  // A persona without topics says nothing of the missing file.
+  if (!QFileInfo::exists(paths::in(root, paths::kTopics))) return TopicBase();
+  return topics_.get(
+      root, paths::kTopics, problems,
+      [problems](std::shared_ptr<const TextCopy> text, const TopicBase*) { return TopicBase(*text, problems); });
 }
 
 bool PersonaBases::phrases_current(const QString& root) const { return phrases_.current(root, paths::base(1)); }

@@ -1,6 +1,6 @@
 #pragma once
-// The phrase base Person/base1.tv3 and the self-use base Person/base3.tv3 in
-// memory, one copy of each per version of its file, shared by the twelve
+// The phrase base Person/base1.tv3, the self-use base Person/base3.tv3 and
+// the topics Person/topics.tv3 in memory, one copy of each per version of its file, shared by the twelve
 // passes, the tolerant search and the idle remarks. Each asking looks at the
 // file's version first (common/file_version): while it is the same, nothing
 // is read; a change, by this program or another, is read at the next asking,
@@ -13,6 +13,7 @@
 #include "common/problems.h"
 #include "common/text_copy.h"
 #include "engine/phrase_base.h"
+#include "engine/topic_file.h"
 
 namespace talven {
 
@@ -39,6 +40,7 @@ class PersonaBases {
  public:
   PhraseBase phrases(const QString& root, Problems* problems);
   SelfUseBase self_use(const QString& root, Problems* problems);
+  TopicBase topics(const QString& root, Problems* problems);
 
   // The copy kept is the file's present content: asking reads nothing.
   bool phrases_current(const QString& root) const;
@@ -53,6 +55,7 @@ class PersonaBases {
  private:
   VersionedCopy<PhraseBase> phrases_;
   VersionedCopy<SelfUseBase> self_use_;
+  VersionedCopy<TopicBase> topics_;
 };
 
 }  // namespace talven

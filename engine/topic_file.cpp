@@ -2,17 +2,22 @@
 
 #include <QFileInfo>
 
-#include "common/line_file.h"
 #include "common/paths.h"
+#include "engine/stemmer.h"
+#include "engine/tolerant_base.h"
 
 namespace talven {
 
-std::vector<TopicLine> read_topics(const QString& root, Problems* problems) {
-  std::vector<TopicLine> topics;
-  if (!QFileInfo::exists(paths::in(root, paths::kTopics))) return topics;
+TopicBase::TopicBase() : data_(std::make_shared<const Data>()) {}
+
+TopicBase::TopicBase(const TextCopy& text, Problems* problems) : TopicBase(text.lines(), problems) {}
+
+TopicBase::TopicBase(const QStringList& lines, Problems* problems) {
+  auto data = std::make_shared<Data>();
+  Stemmer stemmer;
   bool damaged = false;
   int number = 0;
-  for (const QString& text : read_text_lines(root, paths::kTopics, problems)) {
+  for (const QString& text : lines) {
     ++number;
     if (text.trimmed().isEmpty()) continue;
     const qsizetype bar = text.indexOf(u'|');
@@ -25,11 +30,23 @@ std::vector<TopicLine> read_topics(const QString& root, Problems* problems) {
     }
     topic.line = number;
     topic.text = text;
-    topics.push_back(std::move(topic));
+    const int index = static_cast<int>(data->topics.size());
+    for (const QString& w : topic.words) {
+      const QString stem = stemmer.stem(normal_letters(w));
+      if (!stem.isEmpty() && !data->by_stem.contains(stem)) data->by_stem.insert(stem, Named{index, w});
+    }
+    data->topics.push_back(std::move(topic));
   }
   if (damaged)
     report(problems, damaged_file_message(paths::kTopics, QStringLiteral("строки без слов или ответов пропущены")));
-  return topics;
+  data_ = std::move(data);
 }
+
+TopicBase TopicBase::read(const QString& root, Problems* problems) {
+  if (!QFileInfo::exists(paths::in(root, paths::kTopics))) return TopicBase();
+  return TopicBase(*read_text_copy(root, paths::kTopics, problems), problems);
+}
+
+TopicBase TopicBase::from_lines(const QStringList& lines) { return TopicBase(lines, nullptr); }
 
 }  // namespace talven

@@ -1,38 +1,26 @@
 #include "engine/topic_step.h"
 
-#include <QHash>
-
 #include "common/options_file.h"
 #include "common/paths.h"
 #include "engine/answer_trace.h"
 #include "engine/entry_reading.h"
+#include "engine/persona_bases.h"
 #include "engine/phrase_search.h"
 #include "engine/stemmer.h"
 #include "engine/tolerant_base.h"
 
 namespace talven {
-TopicFinding find_topic(const std::vector<TopicLine>& topics, const QStringList& words, const QString& user_name) {
+TopicFinding find_topic(const TopicBase& topics, const QStringList& words, const QString& user_name) {
   if (topics.empty() || words.isEmpty()) return {};
   Stemmer stemmer;
-  struct Word {
-    int topic;
-    QString word;
-  };
-  QHash<QString, Word> by_stem;
-  for (int t = 0; t < static_cast<int>(topics.size()); ++t)
-    for (const QString& w : topics[t].words) {
-      // The first topic to name a stem keeps it.
-      const QString stem = stemmer.stem(normal_letters(w));
-      if (!stem.isEmpty() && !by_stem.contains(stem)) by_stem.insert(stem, Word{t, w});
-    }
   const QString name = normal_letters(user_name);
   TopicFinding best;
   for (const QString& typed : words) {
     const QString word = normal_letters(typed);
     if (word.isEmpty() || (!name.isEmpty() && word == name)) continue;
-    const auto found = by_stem.constFind(stemmer.stem(word));
-    if (found != by_stem.constEnd() && (best.topic < 0 || found->topic < best.topic))
-      best = TopicFinding{found->topic, typed, found->word};
+    const TopicBase::Named named = topics.named_by(stemmer.stem(word));
+    if (named.topic >= 0 && (best.topic < 0 || named.topic < best.topic))
+      best = TopicFinding{named.topic, typed, named.word};
   }
   return best;
 }
@@ -40,7 +28,8 @@ TopicFinding find_topic(const std::vector<TopicLine>& topics, const QStringList&
 bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base) {
   const Options options = read_options(ctx.root, ctx.problems);
   if (!options.keep_to_topic) return false;
-  const std::vector<TopicLine> topics = read_topics(ctx.root, ctx.problems);
+  const TopicBase topics =
+      ctx.bases ? ctx.bases->topics(ctx.root, ctx.problems) : TopicBase::read(ctx.root, ctx.problems);
   if (topics.empty()) return false;
   QStringList words = split_words(entry);
   if (options.understand_typos) {
@@ -56,7 +45,7 @@ bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base) {
   }
   const TopicFinding found = find_topic(topics, words, ctx.state.user_name);
   if (found.topic < 0) return false;
-  const TopicLine& topic = topics[found.topic];
+  const TopicLine& topic = topics.topics()[found.topic];
   NoDraws none;
   const QStringList items = gather_replies(topic.replies, kStoredMoods, none);
   if (items.isEmpty()) return false;

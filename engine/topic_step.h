@@ -24,7 +24,7 @@ struct TopicFinding {
 // particular ones ("кофемашина") before the broad ("работа", "утро"), so a
 // line is answered on the most particular thing it names. The person's
 // name names none.
-TopicFinding find_topic(const std::vector<TopicLine>& topics, const QStringList& words, const QString& user_name);
+TopicFinding find_topic(const TopicBase& topics, const QStringList& words, const QString& user_name);
 
 // The step of a turn after the tolerant search: on a topic named, search_state
 // 2 and reply_parts its items with their stored moods, and the trace says

@@ -44,15 +44,6 @@ struct TurnFixture : PersonaFixture {
   }
 };
 
-std::vector<TopicLine> topics(const QStringList& lines) {
-  std::vector<TopicLine> t;
-  for (const QString& line : lines) {
-    const qsizetype bar = line.indexOf(u'|');
-    t.push_back({line.left(bar).split(u' '), line.mid(bar + 1), 0, line});
-  }
-  return t;
-}
-
 }  // namespace
 
 class TopicStepTest : public QObject {
@@ -86,7 +77,7 @@ class TopicStepTest : public QObject {
     QFETCH(QString, name);
     QFETCH(int, topic);
     QFETCH(QString, word);
-    const TopicFinding found = find_topic(topics(kTopics), line.split(u' '), name);
+    const TopicFinding found = find_topic(TopicBase::from_lines(kTopics), line.split(u' '), name);
     QCOMPARE(found.topic, topic);
     QCOMPARE(found.word, word);
   }
@@ -188,7 +179,8 @@ class TopicStepTest : public QObject {
     TempPersona dir;
     if (QString(QTest::currentDataTag()) != QStringLiteral("missing")) dir.write_bytes(paths::kTopics, bytes);
     Problems problems;
-    for (int i = 0; i < 2; ++i) QCOMPARE(static_cast<int>(read_topics(dir.root(), &problems).size()), topics);
+    for (int i = 0; i < 2; ++i)
+      QCOMPARE(static_cast<int>(TopicBase::read(dir.root(), &problems).topics().size()), topics);
     const QStringList messages = problems.take_new();
     QCOMPARE(messages.size(), named ? 1 : 0);
     if (named) QVERIFY(messages.first().contains(paths::kTopics));

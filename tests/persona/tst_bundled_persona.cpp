@@ -280,7 +280,7 @@ class BundledPersonaTest : public QObject {
     const QStringList lines = read_lines(bundled(paths::kTopics), &exists);
     QVERIFY(exists);
     Problems problems;
-    const std::vector<TopicLine> topics = read_topics(kBundle, &problems);
+    const std::vector<TopicLine> topics = TopicBase::read(kBundle, &problems).topics();
     QVERIFY2(!problems.has_new(), qPrintable(problems.take_new().join(u'\n')));
     QCOMPARE(static_cast<qsizetype>(topics.size()), lines.size());
     QVERIFY(topics.size() >= 300);
