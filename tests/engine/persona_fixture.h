@@ -3,6 +3,7 @@
 // draws for driving turns and remarks. The defaults keep every search gate
 // shut (threshold -1) and the persona always willing to talk.
 #include <QStringList>
+#include <QTest>
 #include <initializer_list>
 
 #include "common/dialogue_state.h"
@@ -10,7 +11,10 @@
 #include "common/paths.h"
 #include "common/problems.h"
 #include "emotion/character_file.h"
+#include "engine/answer_trace.h"
 #include "engine/context.h"
+#include "engine/persona_bases.h"
+#include "engine/take_turn.h"
 #include "support/recording_timers.h"
 #include "support/scripted_random.h"
 #include "support/temp_persona.h"
@@ -81,6 +85,37 @@ struct PersonaFixture {
   void pick(int k, double n) { random.push_pick(k, n); }
 
   QStringList log() const { return persona.lines(paths::kDialogueLog); }
+};
+
+// A turn after the twelve passes: the gates as the script says at threshold
+// 75, one stock answer of mood 1, the turn's trace and kept bases; each turn
+// must take exactly the draws scripted for it.
+struct AnsweringFixture : PersonaFixture {
+  AnswerTrace trace;
+  PersonaBases bases;
+
+  AnsweringFixture() {
+    character({.threshold = 75});
+    persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
+    ctx.trace = &trace;
+    ctx.bases = &bases;
+  }
+
+  // The twelve passes with every gate shut: eight text passes, then W1 and W2 for each record.
+  static int shut_draws(int records) { return 8 + 2 * records; }
+
+  // A stock answer of mood 1 in words, no prefix, the silence timer.
+  void stock_draws(int records) {
+    repeat(kShut, shut_draws(records));
+    draws({0.9, 0.5, 0.0, 0.0, 0.5, 0.5});
+    pick(0, 8000);
+  }
+
+  void turn(const QString& entry) {
+    screen.text1 = entry;
+    OnSmiley(ctx, 1);
+    QCOMPARE(random.remaining(), 0);
+  }
 };
 
 }  // namespace talven::testing

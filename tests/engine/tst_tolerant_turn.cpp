@@ -18,34 +18,10 @@ namespace {
 
 const QStringList kBase = {QStringLiteral("101хорошо||Отлично!2")};
 
-// The twelve passes with every gate shut: eight text passes, then W1 and W2 for each record.
-int shut_draws(int records) { return 8 + 2 * records; }
+int shut_draws(int records) { return AnsweringFixture::shut_draws(records); }
 
-struct TurnFixture : PersonaFixture {
-  AnswerTrace trace;
-  PersonaBases bases;
-
-  TurnFixture() {
-    character({.threshold = 75});
-    persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
-    ctx.trace = &trace;
-    ctx.bases = &bases;
-  }
-
+struct TurnFixture : AnsweringFixture {
   void typos(bool on) { QVERIFY(write_options(persona.root(), Options{on}, nullptr)); }
-
-  // A stock answer of mood 1 in words, no prefix, the silence timer.
-  void stock_draws(int records) {
-    repeat(kShut, shut_draws(records));
-    draws({0.9, 0.5, 0.0, 0.0, 0.5, 0.5});
-    pick(0, 8000);
-  }
-
-  void turn(const QString& entry) {
-    screen.text1 = entry;
-    OnSmiley(ctx, 1);
-    QCOMPARE(random.remaining(), 0);
-  }
 };
 
 }  // namespace

@@ -23,25 +23,10 @@ const QStringList kBase = {QStringLiteral("101хорошо||Отлично!2")};
 const QStringList kTopics = {QStringLiteral("собака пёс щенок|Собаки — лучшие слушатели.2|А какая она?1"),
                              QStringLiteral("парк сквер|В парке хорошо думается.1")};
 
-int shut_draws(int records) { return 8 + 2 * records; }
+int shut_draws(int records) { return AnsweringFixture::shut_draws(records); }
 
-struct TurnFixture : PersonaFixture {
-  AnswerTrace trace;
-  PersonaBases bases;
-
-  TurnFixture() {
-    character({.threshold = 75});
-    persona.write_lines(paths::base(6), {QStringLiteral("Понятно.1")});
-    persona.write_lines(paths::base(1), kBase);
-    ctx.trace = &trace;
-    ctx.bases = &bases;
-  }
-
-  void turn(const QString& entry) {
-    screen.text1 = entry;
-    OnSmiley(ctx, 1);
-    QCOMPARE(random.remaining(), 0);
-  }
+struct TurnFixture : AnsweringFixture {
+  TurnFixture() { persona.write_lines(paths::base(1), kBase); }
 };
 
 }  // namespace
@@ -153,9 +138,7 @@ class TopicStepTest : public QObject {
     f.persona.write_lines(paths::kTopics, kTopics);
     f.persona.write_bytes(paths::kOptions, options);
     f.dominant_slot(2);
-    f.repeat(kShut, shut_draws(1));
-    f.draws({0.9, 0.5, 0.0, 0.0, 0.5, 0.5});
-    f.pick(0, 8000);
+    f.stock_draws(1);
     f.turn(entry);
     QCOMPARE(f.log(), (QStringList{QStringLiteral("Человек: ") + entry, QStringLiteral("TALVEN:  Понятно.")}));
     QCOMPARE(f.history(), (QList<int>{5, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 1, 0, 0, 0, 1}));
