@@ -135,13 +135,15 @@ int run(int records) {
     ++bad;
   }
 
-  // One record changes: the next turn reads the base again and makes its indexes anew.
+  // One record's reply changes: the next turn reads the base again and keeps its indexes.
+  // Each version is written as the analysis writes it, through a work file flushed to
+  // disk and renamed over the base, so that no turn pays for writing it.
   std::vector<double> changed;
   const int changes = records > 100000 ? 3 : 7;
   for (int r = 0; r < changes; ++r) {
     QByteArray bytes = bases.sorted;
     bytes[bytes.indexOf("||") + 2] = static_cast<char>('0' + r);
-    write_file(p.at(paths::base(1)), bytes);
+    replace_file(p.at(paths::base(1)), bytes);
     settle(p.at(paths::base(1)), 3000 + r);
     changed.push_back(t.turn(cases[2].entry, cases[2].mood));
   }
@@ -149,7 +151,8 @@ int run(int records) {
   std::printf("  first turn after base1 changed (nothing found):  %8.2f ms, %.2f x the read (goal at most 2: %s)\n",
               first, first / read, first <= 2 * read ? "met" : "MISSED");
 
-  // A lesson that teaches a new phrase: one record more in the middle, every later one a place further on.
+  // A lesson that teaches a new phrase: one record more in the middle, every later one a
+  // place further on; the next turn patches the indexes of the version before.
   std::vector<double> added;
   for (int r = 0; r < changes; ++r) {
     QByteArray bytes = bases.sorted;
@@ -158,7 +161,7 @@ int run(int records) {
     QByteArray line = bytes.mid(at, bytes.indexOf("\r\n", at) + 2 - at);
     line.insert(bar - at, encode_cp1251(QStringLiteral(" ещё") + QString::number(r)));
     bytes.insert(at, line);
-    write_file(p.at(paths::base(1)), bytes);
+    replace_file(p.at(paths::base(1)), bytes);
     settle(p.at(paths::base(1)), 2000 + r);
     added.push_back(t.turn(cases[2].entry, cases[2].mood));
   }

@@ -3,6 +3,7 @@
 // its own: an index of a large base is made in parts and joined in order.
 #include <QtGlobal>
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -12,7 +13,8 @@ namespace talven {
 // How many chunks `n` items are worth: none below a few thousand items,
 // never more than half the machine's cores or four.
 inline int chunks_for(qint64 n) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Asked once: the C library reads a file under /sys for it every time.
+  static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const qint64 by_size = n / 20000 + 1;
   return static_cast<int>(std::clamp<qint64>(std::min<qint64>(by_size, cores / 2), 1, 4));
 }
@@ -30,5 +32,13 @@ void for_each_chunk(qint64 n, int chunks, F f) {
   f(0, 0, std::min(n, each));
   for (auto& o : others) o.get();
 }
+
+// Runs `work` on the long-lived thread `which` (0 .. kWorkers - 1), after
+// what was handed to it before; the future tells when it is done. Work of
+// one kind handed to the same thread each time finds there the memory the
+// work before it let go, where a new thread would take fresh pages, each a
+// fault. Work on a worker must never wait for work handed to the same one.
+inline constexpr int kWorkers = 3;
+std::future<void> on_worker(int which, std::function<void()> work);
 
 }  // namespace talven

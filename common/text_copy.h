@@ -1,10 +1,12 @@
 #pragma once
 // A persona text file held in memory as it was read: its Windows-1251 bytes,
 // one byte a character, and where each of its lines starts, the lines a line
-// read gives. VersionedCopy keeps what a reader makes of a file while the
-// file's version (FileVersion) stays the same, so asking again reads nothing;
-// a version that cannot be told apart is read again, and when its bytes are
-// the same as before what was made of them is kept.
+// read gives. A copy of a new version made after the copy before takes from
+// it the lines both have alike at the start and at the end. VersionedCopy
+// keeps what a reader makes of a file while the file's version (FileVersion)
+// stays the same, so asking again reads nothing; a version that cannot be
+// told apart is read again, and when its bytes are the same as before what
+// was made of them is kept.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -25,10 +27,15 @@ namespace talven {
 
 class TextCopy {
  public:
-  TextCopy() = default;  // a missing file: no lines
+  TextCopy();  // a missing file: no lines
   // With `drop_control_lines`, a line holding a control character (a sign of
   // binary data) is left out; binary() says whether there was one.
   TextCopy(QByteArray bytes, bool drop_control_lines);
+  // The same lines, those that stand alike at the start and at the end of
+  // `previous` (another version read the same way) taken from it rather
+  // than cut again: a new version of a large file mostly differs in a few
+  // lines.
+  TextCopy(QByteArray bytes, bool drop_control_lines, const TextCopy& previous);
 
   qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
   QByteArrayView bytes(qsizetype i) const { return QByteArrayView(data_).sliced(starts_[i], sizes_[i]); }
@@ -38,20 +45,40 @@ class TextCopy {
   bool binary() const { return binary_; }
   // The file's bytes as read, line ends and left-out lines included.
   const QByteArray& data() const { return data_; }
-  bool same_content(const TextCopy& other) const { return exists_ == other.exists_ && data_ == other.data_; }
+  bool same_content(const TextCopy& other) const;
+
+  // The lines taken from `previous`, when this copy was made after it: its
+  // first `front` lines are the first `front` of `previous`, its last `back`
+  // the last `back` there, byte for byte.
+  struct Kept {
+    qsizetype front = 0, back = 0;
+  };
+  std::optional<Kept> kept_from(const TextCopy& previous) const;
 
  private:
+  void cut(qsizetype from, qsizetype to, std::vector<quint32>& starts, std::vector<quint32>& sizes,
+           bool& control) const;
+
   QByteArray data_;
   std::vector<quint32> starts_;
   std::vector<quint32> sizes_;
   bool exists_ = false;
   bool binary_ = false;
+  bool drop_ = false;
+  // Which copy this is, and which it was made after (0 for none): an
+  // address could be a later copy's.
+  quint64 serial_;
+  quint64 made_after_ = 0;
+  Kept kept_;
+  bool same_as_before_ = false;
 };
 
 // The persona's text file `file` under `root` as read_text_lines reads it:
 // the derived bases under the directory lock held shared, and a missing,
 // refused or binary file reported naming it.
-std::shared_ptr<const TextCopy> read_text_copy(const QString& root, const QString& file, Problems* problems);
+// With `previous`, the lines it has alike are taken from it.
+std::shared_ptr<const TextCopy> read_text_copy(const QString& root, const QString& file, Problems* problems,
+                                               const TextCopy* previous = nullptr);
 
 // Person/base1.tv3 and Person/base3.tv3, which an analysis replaces together.
 bool is_derived_base(const QString& file);
@@ -76,7 +103,7 @@ class VersionedCopy {
       // Taken before the read: a change during the read shows as a new version next time.
       now = FileVersion::of(path);
       if (value_ && path == path_ && now == version_) return *value_;
-      text = read_text_copy(root, file, problems);
+      text = read_text_copy(root, file, problems, text_ && path == path_ ? text_.get() : nullptr);
     }
     if (!value_ || path != path_ || !text->same_content(*text_)) {
       std::optional<T> old = std::move(value_);

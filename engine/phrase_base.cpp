@@ -1,5 +1,6 @@
 #include "engine/phrase_base.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -30,6 +31,14 @@ struct PhraseBase::Data {
   std::shared_ptr<const TolerantBase> tolerant;
   // Set once the index above is there, for another copy to take it over.
   std::atomic<bool> text_made{false}, token_made{false}, tolerant_made{false};
+  // The indexes of the version before that this copy's are patched from,
+  // each held until its own is made, and how the records differ.
+  PhraseEdit edit;
+  std::shared_ptr<const TextIndex> text_from;
+  std::shared_ptr<const TokenIndex> token_from;
+  // These two a copy that makes no tolerant base lets go (start_indexes).
+  std::mutex tolerant_from_mutex;
+  std::shared_ptr<const TolerantBase> tolerant_from;
   // The words of the version before, stemmed, for a tolerant base made anew.
   std::shared_ptr<const TolerantBase::Spellings> known_spellings;
   // The indexes being made in the background; a copy let go waits for them.
@@ -43,18 +52,22 @@ struct PhraseBase::Data {
 PhraseBase::PhraseBase() : PhraseBase(std::make_shared<const TextCopy>()) {}
 
 PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_shared<Data>()) {
+  data_->text = std::move(text);
+  read_records(0, data_->text->size());
+}
+
+// Appends the records of lines [from_line, to_line).
+void PhraseBase::read_records(qsizetype from_line, qsizetype to_line) {
   Data& d = *data_;
-  d.text = std::move(text);
-  const qsizetype lines = d.text->size();
   struct Records {
     std::vector<quint32> line, bar;
     std::vector<quint8> mood, free_order;
   };
-  const int chunks = chunks_for(lines);
+  const int chunks = chunks_for(to_line - from_line);
   std::vector<Records> parts(static_cast<std::size_t>(chunks));
-  for_each_chunk(lines, chunks, [&](int c, qint64 from, qint64 to) {
+  for_each_chunk(to_line - from_line, chunks, [&](int c, qint64 from, qint64 to) {
     Records part;
-    for (qint64 i = from; i < to; ++i) {
+    for (qint64 i = from_line + from; i < from_line + to; ++i) {
       const QByteArrayView l = d.text->bytes(i);
       const void* hit = std::memchr(l.data(), '|', static_cast<std::size_t>(l.size()));
       const qsizetype bar = hit ? static_cast<const char*>(hit) - l.data() : -1;
@@ -75,40 +88,81 @@ PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text) : data_(std::make_s
   }
 }
 
-PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous) : PhraseBase(std::move(text)) {
+PhraseBase::PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous)
+    : data_(std::make_shared<Data>()) {
+  Data& d = *data_;
+  d.text = std::move(text);
   const Data& p = *previous.data_;
-  const bool any_made = p.text_made.load(std::memory_order_acquire) || p.token_made.load(std::memory_order_acquire) ||
-                        p.tolerant_made.load(std::memory_order_acquire);
-  if (!any_made) return;
-  if (!same_index_input(previous)) {
-    // Most words of another version are those of this one.
-    if (p.tolerant_made.load(std::memory_order_acquire)) data_->known_spellings = p.tolerant->spellings();
+  // Records alike at the start and at the end, known by their lines.
+  qsizetype front = 0, back = 0;
+  if (const auto kept = d.text->kept_from(*p.text)) {
+    const auto lines_before = static_cast<quint32>(p.text->size());
+    front = std::lower_bound(p.line.begin(), p.line.end(), static_cast<quint32>(kept->front)) - p.line.begin();
+    const qsizetype first_back =
+        std::lower_bound(p.line.begin() + front, p.line.end(), static_cast<quint32>(lines_before - kept->back)) -
+        p.line.begin();
+    back = previous.size() - first_back;
+    d.line.assign(p.line.begin(), p.line.begin() + front);
+    d.bar.assign(p.bar.begin(), p.bar.begin() + front);
+    d.mood.assign(p.mood.begin(), p.mood.begin() + front);
+    d.free_order.assign(p.free_order.begin(), p.free_order.begin() + front);
+    read_records(kept->front, d.text->size() - kept->back);
+    const quint32 line_shift = static_cast<quint32>(d.text->size()) - lines_before;  // modulo 2^32
+    d.line.reserve(d.line.size() + static_cast<std::size_t>(back));
+    for (qsizetype r = first_back; r < previous.size(); ++r) d.line.push_back(p.line[r] + line_shift);
+    d.bar.insert(d.bar.end(), p.bar.begin() + first_back, p.bar.end());
+    d.mood.insert(d.mood.end(), p.mood.begin() + first_back, p.mood.end());
+    d.free_order.insert(d.free_order.end(), p.free_order.begin() + first_back, p.free_order.end());
+  } else {
+    read_records(0, d.text->size());
+  }
+  const bool text_made = p.text_made.load(std::memory_order_acquire);
+  const bool token_made = p.token_made.load(std::memory_order_acquire);
+  const bool tolerant_made = p.tolerant_made.load(std::memory_order_acquire);
+  if (!text_made && !token_made && !tolerant_made) return;
+  PhraseEdit edit = edit_from(previous, front, back);
+  if (edit.first == edit.old_end && edit.first == edit.new_end) {
+    // The indexes are made of the phrases and order flags alone, and keep no
+    // record's text of their own, so the previous copy's serve this one as
+    // they are. Each is taken only when it is there, and once taken is never
+    // made here.
+    if (text_made) std::call_once(d.text_once, [&] { d.text_index = p.text_index; });
+    if (token_made) std::call_once(d.token_once, [&] { d.token_index = p.token_index; });
+    if (tolerant_made) std::call_once(d.tolerant_once, [&] { d.tolerant = p.tolerant; });
+    d.text_made = d.text_index != nullptr;
+    d.token_made = d.token_index != nullptr;
+    d.tolerant_made = d.tolerant != nullptr;
     return;
   }
-  // The indexes are made of the phrases and order flags alone, and keep no
-  // record's text of their own, so the previous copy's serve this one as
-  // they are. Each is taken only when it is there, and once taken is never
-  // made here.
-  Data& d = *data_;
-  if (p.text_made.load(std::memory_order_acquire)) std::call_once(d.text_once, [&] { d.text_index = p.text_index; });
-  if (p.token_made.load(std::memory_order_acquire))
-    std::call_once(d.token_once, [&] { d.token_index = p.token_index; });
-  if (p.tolerant_made.load(std::memory_order_acquire))
-    std::call_once(d.tolerant_once, [&] { d.tolerant = p.tolerant; });
-  d.text_made = d.text_index != nullptr;
-  d.token_made = d.token_index != nullptr;
-  d.tolerant_made = d.tolerant != nullptr;
+  if ((edit.old_end - edit.first) + (edit.new_end - edit.first) > kPatchedEdit) {
+    // Most words of another version are those of this one.
+    if (tolerant_made) d.known_spellings = p.tolerant->spellings();
+    return;
+  }
+  for (qsizetype r = edit.first; r < edit.old_end; ++r) edit.removed.push_back(previous.phrase_bytes(r).toByteArray());
+  d.edit = std::move(edit);
+  if (text_made) d.text_from = p.text_index;
+  if (token_made) d.token_from = p.token_index;
+  if (tolerant_made) d.tolerant_from = p.tolerant;
 }
 
-bool PhraseBase::same_index_input(const PhraseBase& other) const {
-  const qsizetype n = size();
-  if (n != other.size() || data_->free_order != other.data_->free_order) return false;
-  std::atomic<bool> differs{false};
-  for_each_chunk(n, chunks_for(n), [&](int, qint64 from, qint64 to) {
-    for (qint64 r = from; r < to && !differs.load(std::memory_order_relaxed); ++r)
-      if (phrase_bytes(r) != other.phrase_bytes(r)) differs = true;
-  });
-  return !differs;
+// The records alike from both ends, by phrase and order flag, beyond the
+// `front` and `back` known alike already.
+PhraseEdit PhraseBase::edit_from(const PhraseBase& previous, qsizetype front, qsizetype back) const {
+  const qsizetype before = previous.size(), now = size();
+  const qsizetype most = std::min(before, now);
+  auto alike = [&](qsizetype a, qsizetype b) {
+    return previous.free_order(a) == free_order(b) && previous.phrase_bytes(a) == phrase_bytes(b);
+  };
+  qsizetype first = front;
+  while (first + back < most && alike(first, first)) ++first;
+  qsizetype last = back;
+  while (first + last < most && alike(before - 1 - last, now - 1 - last)) ++last;
+  PhraseEdit edit;
+  edit.first = first;
+  edit.old_end = before - last;
+  edit.new_end = now - last;
+  return edit;
 }
 
 PhraseBase PhraseBase::from_lines(const QStringList& lines, const PhraseBase* previous) {
@@ -122,8 +176,8 @@ PhraseBase PhraseBase::from_lines(const QStringList& lines, const PhraseBase* pr
     }
     bytes.append("\r\n");
   }
-  auto text = std::make_shared<const TextCopy>(std::move(bytes), false);
-  return previous ? PhraseBase(std::move(text), *previous) : PhraseBase(std::move(text));
+  if (!previous) return PhraseBase(std::make_shared<const TextCopy>(std::move(bytes), false));
+  return PhraseBase(std::make_shared<const TextCopy>(std::move(bytes), false, *previous->data_->text), *previous);
 }
 
 PhraseBase PhraseBase::read(const QString& root, Problems* problems) {
@@ -152,7 +206,9 @@ bool PhraseBase::free_order(qsizetype r) const { return data_->free_order[r] != 
 
 const TextIndex& PhraseBase::text_index() const {
   std::call_once(data_->text_once, [this] {
-    data_->text_index = std::make_shared<const TextIndex>(*this);
+    const std::shared_ptr<const TextIndex> from = std::move(data_->text_from);
+    data_->text_index =
+        from ? std::make_shared<const TextIndex>(*from, *this, data_->edit) : std::make_shared<const TextIndex>(*this);
     data_->text_made.store(true, std::memory_order_release);
   });
   return *data_->text_index;
@@ -160,7 +216,9 @@ const TextIndex& PhraseBase::text_index() const {
 
 const TokenIndex& PhraseBase::token_index() const {
   std::call_once(data_->token_once, [this] {
-    data_->token_index = std::make_shared<const TokenIndex>(*this);
+    const std::shared_ptr<const TokenIndex> from = std::move(data_->token_from);
+    data_->token_index = from ? std::make_shared<const TokenIndex>(*from, *this, data_->edit)
+                              : std::make_shared<const TokenIndex>(*this);
     data_->token_made.store(true, std::memory_order_release);
   });
   return *data_->token_index;
@@ -168,13 +226,25 @@ const TokenIndex& PhraseBase::token_index() const {
 
 const TolerantBase& PhraseBase::tolerant() const {
   std::call_once(data_->tolerant_once, [this] {
-    data_->tolerant = std::make_shared<const TolerantBase>(*this, std::move(data_->known_spellings));
+    std::shared_ptr<const TolerantBase> from;
+    std::shared_ptr<const TolerantBase::Spellings> known;
+    {
+      const std::lock_guard<std::mutex> guard(data_->tolerant_from_mutex);
+      from = std::move(data_->tolerant_from);
+      known = std::move(data_->known_spellings);
+    }
+    data_->tolerant = from ? std::make_shared<const TolerantBase>(*from, *this, data_->edit)
+                           : std::make_shared<const TolerantBase>(*this, std::move(known));
     data_->tolerant_made.store(true, std::memory_order_release);
   });
   return *data_->tolerant;
 }
 
 bool PhraseBase::tolerant_made() const { return data_->tolerant_made.load(std::memory_order_acquire); }
+
+bool PhraseBase::patches_indexes() const {
+  return data_->edit.first != data_->edit.old_end || data_->edit.first != data_->edit.new_end;
+}
 
 bool PhraseBase::shares_indexes(const PhraseBase& other) const {
   const Data& a = *data_;
@@ -198,11 +268,19 @@ void PhraseBase::start_indexes(bool tolerant_too) const {
     b.data_ = std::shared_ptr<Data>(std::shared_ptr<Data>(), d);
     return b;
   };
-  // What was taken over from the version before needs no thread.
+  // What was taken over from the version before needs no thread. Each index
+  // is made on a worker of its own, which keeps the memory its kind needs.
   if (!data_->token_made.load(std::memory_order_acquire))
-    data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().token_index(); }));
+    data_->started.push_back(on_worker(kTokenWorker, [borrowed] { borrowed().token_index(); }));
   if (tolerant_too && !tolerant_made())
-    data_->started.push_back(std::async(std::launch::async, [borrowed] { borrowed().tolerant(); }));
+    data_->started.push_back(on_worker(kTolerantWorker, [borrowed] { borrowed().tolerant(); }));
+  if (!tolerant_too) {
+    // A tolerant base made later, when the switch is on again, is made anew:
+    // the one before is not held meanwhile, only its words.
+    const std::lock_guard<std::mutex> guard(data_->tolerant_from_mutex);
+    if (data_->tolerant_from) data_->known_spellings = data_->tolerant_from->spellings();
+    data_->tolerant_from.reset();
+  }
 }
 
 void PhraseBase::make_indexes(bool tolerant_too) const {

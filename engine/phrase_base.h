@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "common/problems.h"
 #include "common/text_copy.h"
@@ -21,6 +22,25 @@ class TextIndex;
 class TokenIndex;
 class TolerantBase;
 
+// The workers (common/parallel) the later indexes are made on; a TokenIndex
+// patched hands a part of its work to a third.
+inline constexpr int kTokenWorker = 0, kTolerantWorker = 1, kTokenPartWorker = 2;
+
+// How a new version's records differ from those of the version before in
+// their phrases and order flags: records [first, old_end) there became
+// [first, new_end) here; those before are the same, those after the same a
+// place (new_end - old_end) further on. The indexes of the version before
+// are patched by it.
+struct PhraseEdit {
+  qsizetype first = 0, old_end = 0, new_end = 0;
+  // The phrases of the records it took out, as they were.
+  std::vector<QByteArray> removed;
+
+  qsizetype shift() const { return new_end - old_end; }
+  // A record of the version before, in this one; -1 for one taken out.
+  qsizetype now(qsizetype record) const { return record < first ? record : record < old_end ? -1 : record + shift(); }
+};
+
 class PhraseBase {
  public:
   PhraseBase();  // no records
@@ -29,8 +49,12 @@ class PhraseBase {
   explicit PhraseBase(std::shared_ptr<const TextCopy> text);
   // The same, taking over the indexes `previous` has made when they hold for
   // this text as well: every record's phrase and order flag as there, in the
-  // same order (a new version that changed only replies).
+  // same order (a new version that changed only replies). When a few
+  // records differ (kPatchedEdit at most, taken out and put in), its
+  // indexes are made by patching those of `previous`. The records whose
+  // lines the text took from `previous`'s are taken from it too.
   PhraseBase(std::shared_ptr<const TextCopy> text, const PhraseBase& previous);
+  static constexpr qsizetype kPatchedEdit = 512;
   // Lines as a base file holds them, each in Windows-1251: a character
   // without a Windows-1251 form (an emoji too) stands as the one unassigned
   // byte 0x98, which matches nothing typed. For tests and tools.
@@ -56,6 +80,8 @@ class PhraseBase {
   bool tolerant_made() const;
   // This copy's indexes are those of another copy.
   bool shares_indexes(const PhraseBase& other) const;
+  // Its indexes are, or will be, made by patching another copy's (for tests).
+  bool patches_indexes() const;
   // Starts making the indexes the later passes need (TokenIndex, and the
   // tolerant search's when it may run) on threads of their own, while the
   // first passes run.
@@ -67,7 +93,8 @@ class PhraseBase {
 
  private:
   struct Data;
-  bool same_index_input(const PhraseBase& other) const;
+  void read_records(qsizetype from_line, qsizetype to_line);
+  PhraseEdit edit_from(const PhraseBase& previous, qsizetype front, qsizetype back) const;
   std::shared_ptr<Data> data_;
 };
 

@@ -42,6 +42,20 @@ bool covers(qsizetype part, qsizetype whole, double threshold) {
   return 100.0 * (static_cast<double>(part) / static_cast<double>(whole)) >= threshold;
 }
 
+// The keys of a record: its text after the cut when the cut takes something
+// (first, as the search meets the record's keys), then its lowered text.
+// Returns the length the cut leaves.
+qsizetype add_keys(QByteArrayView p, quint32 record, std::vector<Key>& keys) {
+  const qsizetype cut = phrase_bytes::cut_length(p);
+  quint64 h = 0;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    if (i == cut) keys.push_back({hash32(h), record | kCutBit});
+    h = phrase_bytes::hash_step(h, phrase_bytes::lower(at(p, i)));
+  }
+  keys.push_back({hash32(h), record});
+  return cut;
+}
+
 }  // namespace
 
 TextIndex::TextIndex(const PhraseBase& base) {
@@ -50,29 +64,27 @@ TextIndex::TextIndex(const PhraseBase& base) {
   // The keys of each part of the base, made on threads of their own, then one after the other.
   const int chunks = chunks_for(n);
   std::vector<std::vector<Key>> parts(static_cast<std::size_t>(chunks));
-  std::vector<std::vector<quint8>> part_lengths(static_cast<std::size_t>(chunks));
+  std::vector<std::vector<quint32>> part_lengths(static_cast<std::size_t>(chunks)), part_cuts(part_lengths);
   for_each_chunk(n, chunks, [&](int c, qint64 from, qint64 to) {
     // Vectors of this thread's own, moved out at the end: neighbouring ones
     // written by two threads at once would share a cache line.
     std::vector<Key> keys;
-    std::vector<quint8> lengths;
+    std::vector<quint32> lengths, cuts;
     keys.reserve(static_cast<std::size_t>(to - from) * 3 / 2);
     for (qint64 r = from; r < to; ++r) {
       const QByteArrayView p = base.phrase_bytes(r);
-      const qsizetype cut = phrase_bytes::cut_length(p);
+      const qsizetype cut = add_keys(p, static_cast<quint32>(r), keys);
       dropped_[r] = static_cast<quint8>(p.size() - cut);
-      if (lengths.size() <= static_cast<std::size_t>(p.size())) lengths.resize(static_cast<std::size_t>(p.size()) + 1);
-      lengths[p.size()] |= 1;
-      lengths[cut] |= 2;
-      quint64 h = 0;
-      for (qsizetype i = 0; i < p.size(); ++i) {
-        if (i == cut) keys.push_back({hash32(h), static_cast<quint32>(r) | kCutBit});
-        h = phrase_bytes::hash_step(h, phrase_bytes::lower(at(p, i)));
+      if (lengths.size() <= static_cast<std::size_t>(p.size())) {
+        lengths.resize(static_cast<std::size_t>(p.size()) + 1);
+        cuts.resize(lengths.size());
       }
-      keys.push_back({hash32(h), static_cast<quint32>(r)});
+      ++lengths[p.size()];
+      ++cuts[cut];
     }
     parts[c] = std::move(keys);
     part_lengths[c] = std::move(lengths);
+    part_cuts[c] = std::move(cuts);
   });
   std::vector<Key> keys;
   std::size_t total = 0;
@@ -81,10 +93,17 @@ TextIndex::TextIndex(const PhraseBase& base) {
   for (int c = 0; c < chunks; ++c) {
     keys.insert(keys.end(), parts[c].begin(), parts[c].end());
     std::vector<Key>().swap(parts[c]);
-    const std::vector<quint8>& lengths = part_lengths[c];
-    if (lengths_.size() < lengths.size()) lengths_.resize(lengths.size());
-    for (std::size_t l = 0; l < lengths.size(); ++l) lengths_[l] |= lengths[l];
+    const std::vector<quint32>& lengths = part_lengths[c];
+    if (length_count_.size() < lengths.size()) {
+      length_count_.resize(lengths.size());
+      cut_count_.resize(lengths.size());
+    }
+    for (std::size_t l = 0; l < lengths.size(); ++l) {
+      length_count_[l] += lengths[l];
+      cut_count_[l] += part_cuts[c][l];
+    }
   }
+  set_length_bits();
   std::vector<quint32> top;
   sort_by_hash(keys, top);
   entries_.resize(keys.size());
@@ -99,6 +118,178 @@ TextIndex::TextIndex(const PhraseBase& base) {
   }
   group_begin_.push_back(static_cast<quint32>(keys.size()));
   for (std::size_t i = 1; i < directory_.size(); ++i) directory_[i] += directory_[i - 1];
+}
+
+// The records of each group keep the base's order: the ones before the edit,
+// then the records put in (in their order, as a stable sort leaves them),
+// then the ones after it, each a place further on by the shift. Only the
+// entries and groups the edit touches are looked at one by one; the rest is
+// copied a stretch at a time.
+TextIndex::TextIndex(const TextIndex& before, const PhraseBase& base, const PhraseEdit& edit)
+    : length_count_(before.length_count_), cut_count_(before.cut_count_) {
+  const auto first = static_cast<quint32>(edit.first), old_end = static_cast<quint32>(edit.old_end);
+  const auto shift = static_cast<quint32>(edit.shift());  // modulo 2^32, as the records are
+  std::vector<Key> gone, added;
+  for (std::size_t i = 0; i < edit.removed.size(); ++i) {
+    const QByteArray& p = edit.removed[i];
+    count_length(p.size(), add_keys(p, first + static_cast<quint32>(i), gone), -1);
+  }
+  std::vector<quint8> dropped;
+  for (qsizetype r = edit.first; r < edit.new_end; ++r) {
+    const QByteArrayView p = base.phrase_bytes(r);
+    const qsizetype cut = add_keys(p, static_cast<quint32>(r), added);
+    dropped.push_back(static_cast<quint8>(p.size() - cut));
+    count_length(p.size(), cut, 1);
+  }
+  // Trailing lengths no phrase has any more go, as a fresh index never has them.
+  while (!length_count_.empty() && length_count_.back() == 0 && cut_count_.back() == 0) {
+    length_count_.pop_back();
+    cut_count_.pop_back();
+  }
+  set_length_bits();
+  dropped_.reserve(static_cast<std::size_t>(base.size()));
+  dropped_.assign(before.dropped_.begin(), before.dropped_.begin() + edit.first);
+  dropped_.insert(dropped_.end(), dropped.begin(), dropped.end());
+  dropped_.insert(dropped_.end(), before.dropped_.begin() + edit.old_end, before.dropped_.end());
+
+  const auto groups = static_cast<qint64>(before.hashes_.size());
+  auto record_of = [](quint32 entry) { return entry & ~kCutBit; };
+  auto in_group = [&](qint64 g, quint32 record) {
+    const quint32* b = before.entries_.data() + before.group_begin_[g];
+    const quint32* e = before.entries_.data() + before.group_begin_[g + 1];
+    return std::lower_bound(b, e, record, [&](quint32 x, quint32 r) { return record_of(x) < r; }) -
+           before.entries_.data();
+  };
+  // Where each entry taken out stands, and how each group grows or shrinks.
+  std::vector<std::pair<qint64, qint64>> group_change;  // (group, entries more)
+  std::vector<quint32> drops;
+  for (const Key& k : gone) {
+    const qint64 g = before.group(k.hash);
+    Q_ASSERT(g >= 0);
+    qint64 at = in_group(g, record_of(k.entry));
+    while (before.entries_[at] != k.entry) ++at;
+    drops.push_back(static_cast<quint32>(at));
+    group_change.push_back({g, -1});
+  }
+  std::sort(drops.begin(), drops.end());
+  // Each entry put in: where it goes among the entries, and into which group
+  // (a new one: -1 - the group it comes before).
+  struct Put {
+    quint32 at;
+    quint32 hash;
+    quint32 entry;
+    qint64 group;
+  };
+  std::vector<Put> puts;
+  for (const Key& k : added) {
+    const qint64 g = before.group(k.hash);
+    if (g >= 0) {
+      puts.push_back({static_cast<quint32>(in_group(g, first)), k.hash, k.entry, g});
+      group_change.push_back({g, 1});
+    } else {
+      const qint64 next =
+          std::upper_bound(before.hashes_.begin(), before.hashes_.end(), k.hash) - before.hashes_.begin();
+      puts.push_back({next < groups ? before.group_begin_[next] : static_cast<quint32>(before.entries_.size()), k.hash,
+                      k.entry, -1 - next});
+    }
+  }
+  std::stable_sort(puts.begin(), puts.end(),
+                   [](const Put& x, const Put& y) { return x.at < y.at || (x.at == y.at && x.hash < y.hash); });
+
+  // The entries, those after the edit a place further on.
+  const std::vector<quint32>& old = before.entries_;
+  entries_.reserve(old.size() + puts.size() - drops.size());
+  auto copy = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const quint32 e = old[i];
+      entries_.push_back(e + (record_of(e) >= old_end ? shift : 0));
+    }
+  };
+  std::size_t i = 0;
+  auto next_put = puts.begin();
+  auto next_drop = drops.begin();
+  while (next_put != puts.end() || next_drop != drops.end()) {
+    const std::size_t at = std::min<std::size_t>(next_put != puts.end() ? next_put->at : old.size(),
+                                                 next_drop != drops.end() ? *next_drop : old.size());
+    copy(i, at);
+    i = at;
+    for (; next_put != puts.end() && next_put->at == at; ++next_put) entries_.push_back(next_put->entry);
+    if (next_drop != drops.end() && *next_drop == at) {
+      ++next_drop;
+      ++i;
+    }
+  }
+  copy(i, old.size());
+
+  // The groups: the hashes of those left, with the new ones in between.
+  std::sort(group_change.begin(), group_change.end());
+  std::vector<Put> new_groups;
+  for (const Put& p : puts)
+    if (p.group < 0) new_groups.push_back(p);
+  std::stable_sort(new_groups.begin(), new_groups.end(), [](const Put& x, const Put& y) { return x.hash < y.hash; });
+  hashes_.reserve(before.hashes_.size() + new_groups.size());
+  group_begin_.reserve(hashes_.capacity() + 1);
+  qint64 moved = 0;  // entries more before the group at hand
+  qint64 g = 0;
+  auto change = group_change.begin();
+  auto fresh = new_groups.begin();
+  bool same_groups = new_groups.empty();
+  while (g < groups) {
+    // Up to the next group that changes or that a new group comes before.
+    qint64 next = groups;
+    if (change != group_change.end()) next = std::min(next, change->first);
+    if (fresh != new_groups.end()) next = std::min(next, -1 - fresh->group);
+    hashes_.insert(hashes_.end(), before.hashes_.begin() + g, before.hashes_.begin() + next);
+    for (qint64 k = g; k < next; ++k) group_begin_.push_back(static_cast<quint32>(before.group_begin_[k] + moved));
+    g = next;
+    if (g == groups) break;
+    for (; fresh != new_groups.end() && -1 - fresh->group == g;) {
+      const quint32 hash = fresh->hash;
+      hashes_.push_back(hash);
+      group_begin_.push_back(static_cast<quint32>(before.group_begin_[g] + moved));
+      for (; fresh != new_groups.end() && fresh->hash == hash; ++fresh) ++moved;
+    }
+    qint64 more = 0;
+    for (; change != group_change.end() && change->first == g; ++change) more += change->second;
+    if (before.group_begin_[g + 1] - before.group_begin_[g] + more > 0) {
+      hashes_.push_back(before.hashes_[g]);
+      group_begin_.push_back(static_cast<quint32>(before.group_begin_[g] + moved));
+    } else {
+      same_groups = false;
+    }
+    moved += more;
+    ++g;
+  }
+  for (; fresh != new_groups.end();) {
+    const quint32 hash = fresh->hash;
+    hashes_.push_back(hash);
+    group_begin_.push_back(static_cast<quint32>(before.entries_.size() + moved));
+    for (; fresh != new_groups.end() && fresh->hash == hash; ++fresh) ++moved;
+  }
+  group_begin_.push_back(static_cast<quint32>(entries_.size()));
+  if (same_groups) {
+    directory_ = before.directory_;
+  } else {
+    directory_.assign(65537, 0);
+    for (const quint32 h : hashes_) ++directory_[(h >> 16) + 1];
+    for (std::size_t k = 1; k < directory_.size(); ++k) directory_[k] += directory_[k - 1];
+  }
+}
+
+// Counts a phrase of that length in (step 1) or out (-1).
+void TextIndex::count_length(qsizetype size, qsizetype cut, int step) {
+  if (length_count_.size() <= static_cast<std::size_t>(size)) {
+    length_count_.resize(static_cast<std::size_t>(size) + 1);
+    cut_count_.resize(length_count_.size());
+  }
+  length_count_[size] += static_cast<quint32>(step);
+  cut_count_[cut] += static_cast<quint32>(step);
+}
+
+void TextIndex::set_length_bits() {
+  lengths_.assign(length_count_.size(), 0);
+  for (std::size_t l = 0; l < lengths_.size(); ++l)
+    lengths_[l] = static_cast<quint8>((length_count_[l] ? 1 : 0) | (cut_count_[l] ? 2 : 0));
 }
 
 qsizetype TextIndex::length(const PhraseBase& base, qsizetype record, bool cut) const {

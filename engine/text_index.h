@@ -10,6 +10,7 @@
 namespace talven {
 
 class PhraseBase;
+struct PhraseEdit;
 
 // One text pass's question, the entry as its Windows-1251 codes (-1 for a
 // character without one; no phrase holds it).
@@ -30,6 +31,11 @@ struct TextPassQuery {
 class TextIndex {
  public:
   explicit TextIndex(const PhraseBase& base);
+  // The index of `base` made from that of the version before it and how
+  // their records differ: what a fresh one would be, part for part.
+  TextIndex(const TextIndex& before, const PhraseBase& base, const PhraseEdit& edit);
+
+  bool operator==(const TextIndex& other) const = default;
 
   // The first record, in the base's order, that the pass accepts; -1 for none.
   qsizetype first_inside_entry(const PhraseBase& base, const TextPassQuery& q) const;
@@ -43,8 +49,13 @@ class TextIndex {
   // The group of a text's hash, -1 for none.
   qint64 group(quint32 hash) const;
 
+  void count_length(qsizetype size, qsizetype cut, int step);
+  void set_length_bits();
+
   std::vector<quint8> dropped_;  // what the end cut takes from each phrase
   std::vector<quint8> lengths_;  // bit 1: some phrase is that long, bit 2: after the cut
+  // How many phrases are that long, and that long after the cut, for a patch.
+  std::vector<quint32> length_count_, cut_count_;
   // The texts' hashes in ascending order, one for each group of records
   // whose text has it, and where the groups of each top 16 bits begin.
   std::vector<quint32> hashes_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "common/parallel.h"
 #include "engine/phrase_base.h"
@@ -31,6 +32,31 @@ int compare_reversed(QByteArrayView a, QByteArrayView b) {
 
 }  // namespace
 
+// The tokens of records [from, to), with words numbered as `words` meets them.
+void TokenIndex::read_tokens(const PhraseBase& base, qsizetype from, qsizetype to, Vocabulary& words,
+                             std::vector<quint32>& tokens, std::vector<quint32>& begin) {
+  tokens.reserve(tokens.size() + static_cast<std::size_t>(to - from) * 7);
+  for (qsizetype r = from; r < to; ++r) {
+    const QByteArrayView phrase = base.phrase_bytes(r);
+    qsizetype n = 0;
+    const phrase_bytes::EndMark mark = phrase_bytes::end_mark(phrase, n);
+    qsizetype start = 0;
+    quint64 h = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+      const unsigned char b = i < n ? at(phrase, i) : 0;
+      if (i < n && phrase_bytes::word(b)) {
+        h = phrase_bytes::hash_step(h, phrase_bytes::lower(b));
+        continue;
+      }
+      tokens.push_back(i == start ? kEmpty : words.add(phrase.sliced(start, i - start), phrase_bytes::finish_hash(h)));
+      start = i + 1;
+      h = 0;
+    }
+    tokens.push_back(mark);
+    begin.push_back(static_cast<quint32>(tokens.size()));
+  }
+}
+
 // The tokens of a part of the base, with words numbered as the part met them.
 struct alignas(64) TokenIndex::Chunk {
   Vocabulary words{kFirstWord};
@@ -38,29 +64,7 @@ struct alignas(64) TokenIndex::Chunk {
   std::vector<quint32> begin{0};
   std::vector<quint32> global;  // the base's id of each of the part's words
 
-  void read(const PhraseBase& base, qsizetype from, qsizetype to) {
-    tokens.reserve(static_cast<std::size_t>(to - from) * 7);
-    for (qsizetype r = from; r < to; ++r) {
-      const QByteArrayView phrase = base.phrase_bytes(r);
-      qsizetype n = 0;
-      const phrase_bytes::EndMark mark = phrase_bytes::end_mark(phrase, n);
-      qsizetype start = 0;
-      quint64 h = 0;
-      for (qsizetype i = 0; i <= n; ++i) {
-        const unsigned char b = i < n ? at(phrase, i) : 0;
-        if (i < n && phrase_bytes::word(b)) {
-          h = phrase_bytes::hash_step(h, phrase_bytes::lower(b));
-          continue;
-        }
-        tokens.push_back(i == start ? kEmpty
-                                    : words.add(phrase.sliced(start, i - start), phrase_bytes::finish_hash(h)));
-        start = i + 1;
-        h = 0;
-      }
-      tokens.push_back(mark);
-      begin.push_back(static_cast<quint32>(tokens.size()));
-    }
-  }
+  void read(const PhraseBase& base, qsizetype from, qsizetype to) { read_tokens(base, from, to, words, tokens, begin); }
 };
 
 TokenIndex::TokenIndex(const PhraseBase& base) : records_(base.size()), words_(kFirstWord) {
@@ -99,6 +103,185 @@ TokenIndex::TokenIndex(const PhraseBase& base) : records_(base.size()), words_(k
   parts.clear();
   make_lists(chunks);
   sort_words();
+}
+
+TokenIndex::TokenIndex(const TokenIndex& before, const PhraseBase& base, const PhraseEdit& edit)
+    : records_(base.size()), words_(before.words_) {
+  const qsizetype first = edit.first, old_end = edit.old_end, new_end = edit.new_end;
+  std::vector<quint32> added, added_begin{0};
+  read_tokens(base, first, new_end, words_, added, added_begin);
+  const std::vector<quint32>& old_begin = before.token_begin_;
+  // Each record's tokens and the fewest of them on a worker of their own, the
+  // lists of the records of each token meanwhile here. The worker uses what
+  // this function holds, so it is waited for however the function ends.
+  struct Waited {
+    std::future<void> done;
+    ~Waited() {
+      if (done.valid()) done.wait();
+    }
+  } record_tokens;
+  record_tokens.done = on_worker(kTokenPartWorker, [&] {
+    const quint32 token_shift = static_cast<quint32>(added.size()) - (old_begin[old_end] - old_begin[first]);
+    tokens_.reserve(before.tokens_.size() + added.size());
+    tokens_.assign(before.tokens_.begin(), before.tokens_.begin() + old_begin[first]);
+    tokens_.insert(tokens_.end(), added.begin(), added.end());
+    tokens_.insert(tokens_.end(), before.tokens_.begin() + old_begin[old_end], before.tokens_.end());
+    token_begin_.reserve(static_cast<std::size_t>(records_) + 1);
+    token_begin_.assign(old_begin.begin(), old_begin.begin() + first + 1);
+    for (std::size_t k = 1; k < added_begin.size(); ++k) token_begin_.push_back(old_begin[first] + added_begin[k]);
+    const std::size_t kept = token_begin_.size();
+    token_begin_.resize(static_cast<std::size_t>(records_) + 1);
+    std::transform(old_begin.begin() + old_end + 1, old_begin.end(),
+                   token_begin_.begin() + static_cast<qsizetype>(kept),
+                   [token_shift](quint32 t) { return t + token_shift; });
+    // The fewest tokens: those of the version before unless a record taken out had them.
+    bool again = before.records_ == old_end - first;
+    for (qsizetype r = first; r < old_end; ++r) again = again || old_begin[r + 1] - old_begin[r] == before.fewest_;
+    qsizetype fewest = again ? -1 : before.fewest_;
+    for (qsizetype r = again ? 0 : first; r < (again ? records_ : new_end); ++r) {
+      const qsizetype kw = token_begin_[r + 1] - token_begin_[r];
+      fewest = fewest < 0 ? kw : std::min(fewest, kw);
+    }
+    fewest_ = fewest > 0 ? fewest : 2;
+  });
+
+  // The records of each token: those before the edit, those put in, those
+  // after it a place further on. What comes in and goes out is placed one
+  // entry at a time; the rest is copied in one sweep.
+  const std::size_t ids = words_.end(), old_ids = before.words_.end();
+  const auto from = static_cast<quint32>(first), to = static_cast<quint32>(old_end);
+  const auto shift = static_cast<quint32>(edit.shift());
+  // Each record's tokens once, and once more those it repeats, as (id, record).
+  auto lists_of = [](std::span<const quint32> tokens, quint32 r, std::vector<std::pair<quint32, quint32>>& with,
+                     std::vector<std::pair<quint32, quint32>>& repeating) {
+    std::vector<quint32> t(tokens.begin(), tokens.end());
+    std::sort(t.begin(), t.end());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (k == 0 || t[k] != t[k - 1]) with.push_back({t[k], r});
+      if (k > 0 && t[k] == t[k - 1] && (k == 1 || t[k] != t[k - 2])) repeating.push_back({t[k], r});
+    }
+  };
+  std::vector<std::pair<quint32, quint32>> with_added, repeating_added, with_gone, repeating_gone;
+  for (std::size_t k = 0; k + 1 < added_begin.size(); ++k)
+    lists_of(std::span<const quint32>(added).subspan(added_begin[k], added_begin[k + 1] - added_begin[k]),
+             static_cast<quint32>(first + static_cast<qsizetype>(k)), with_added, repeating_added);
+  for (qsizetype r = first; r < old_end; ++r)
+    lists_of(before.tokens(r), static_cast<quint32>(r), with_gone, repeating_gone);
+  auto patch = [&](const std::vector<quint32>& list, const std::vector<quint32>& begin,
+                   std::vector<std::pair<quint32, quint32>>& put, std::vector<std::pair<quint32, quint32>>& gone,
+                   std::vector<quint32>& out, std::vector<quint32>& out_begin) {
+    std::sort(put.begin(), put.end());
+    std::sort(gone.begin(), gone.end());
+    // Where each comes in or goes out in the old list; a record put in goes
+    // before the first record of its token at or after the edit.
+    struct Change {
+      quint32 at;
+      bool in;
+      quint32 record;
+    };
+    std::vector<Change> changes;
+    auto place_of = [&](quint32 id, quint32 record) {
+      if (id >= old_ids) return static_cast<quint32>(list.size());
+      return static_cast<quint32>(std::lower_bound(list.data() + begin[id], list.data() + begin[id + 1], record) -
+                                  list.data());
+    };
+    for (const auto& [id, r] : put) changes.push_back({place_of(id, from), true, r});
+    for (const auto& [id, r] : gone) changes.push_back({place_of(id, r), false, 0});
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& x, const Change& y) { return x.at < y.at || (x.at == y.at && x.in && !y.in); });
+    out.resize(list.size() + put.size() - gone.size());
+    quint32* o = out.data();
+    // Locals, so that the loop neither reloads them nor fears to write over them.
+    auto sweep = [&o, in = list.data(), to, shift](std::size_t a, std::size_t b) {
+      quint32* w = o;
+      for (std::size_t k = a; k < b; ++k) w[k - a] = in[k] + (in[k] >= to ? shift : 0u);
+      o = w + (b - a);
+    };
+    std::size_t done = 0;
+    for (const Change& c : changes) {
+      sweep(done, c.at);
+      done = c.at;
+      if (c.in) {
+        *o++ = c.record;
+      } else {
+        ++done;
+      }
+    }
+    sweep(done, list.size());
+    // Each list begins as many entries further on as came in before it, less those that went.
+    out_begin.resize(ids + 1);
+    auto p = put.begin();
+    auto g = gone.begin();
+    qint64 moved = 0;
+    for (std::size_t id = 0; id <= ids; ++id) {
+      out_begin[id] = static_cast<quint32>((id < old_ids ? begin[id] : list.size()) + moved);
+      for (; p != put.end() && p->first == id; ++p) ++moved;
+      for (; g != gone.end() && g->first == id; ++g) --moved;
+    }
+  };
+  patch(before.with_, before.with_begin_, with_added, with_gone, with_, with_begin_);
+  patch(before.repeating_, before.repeating_begin_, repeating_added, repeating_gone, repeating_, repeating_begin_);
+
+  // The orders of words: without those no record holds now, with those that
+  // a record holds again or for the first time, merged in.
+  auto holds = [](const std::vector<quint32>& begin, std::size_t id) {
+    return id + 1 < begin.size() && begin[id + 1] > begin[id];
+  };
+  std::vector<quint32> come;
+  for (std::size_t id = kFirstWord; id < ids; ++id)
+    if (holds(with_begin_, id) && !holds(before.with_begin_, id)) come.push_back(static_cast<quint32>(id));
+  auto merge = [&](const std::vector<quint32>& order, auto less) {
+    std::vector<quint32> sorted_come = come;
+    std::sort(sorted_come.begin(), sorted_come.end(), less);
+    std::vector<quint32> out;
+    out.reserve(order.size() + come.size());
+    auto c = sorted_come.begin();
+    for (const quint32 id : order) {
+      if (!holds(with_begin_, id)) continue;
+      for (; c != sorted_come.end() && less(*c, id); ++c) out.push_back(*c);
+      out.push_back(id);
+    }
+    out.insert(out.end(), c, sorted_come.end());
+    return out;
+  };
+  by_start_ = merge(before.by_start_, [this](quint32 a, quint32 b) { return compare_bytes(word(a), word(b)) < 0; });
+  by_end_ = merge(before.by_end_, [this](quint32 a, quint32 b) { return compare_reversed(word(a), word(b)) < 0; });
+  start_totals_ = totals(by_start_);
+  end_totals_ = totals(by_end_);
+  record_tokens.done.get();
+}
+
+std::vector<qsizetype> TokenIndex::totals(const std::vector<quint32>& order) const {
+  std::vector<qsizetype> t(order.size() + 1, 0);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    t[i + 1] = t[i] + static_cast<qsizetype>(records_with(order[i]).size());
+  return t;
+}
+
+bool TokenIndex::same_as(const TokenIndex& o) const {
+  if (records_ != o.records_ || fewest_ != o.fewest_ || token_begin_ != o.token_begin_) return false;
+  // Each word of this index as the other numbers it; -1 for one it lacks.
+  std::vector<qint64> other_id(words_.end(), -1);
+  for (quint32 id = 0; id < words_.end(); ++id)
+    other_id[id] = id < kFirstWord ? id : o.words_.find(word(id), Vocabulary::hash_of(word(id)));
+  quint32 held = 0;
+  for (quint32 id = 0; id < words_.end(); ++id) {
+    if (records_with(id).empty() && id >= kFirstWord) continue;
+    ++held;
+    if (other_id[id] < 0) return false;
+    const auto theirs = static_cast<quint32>(other_id[id]);
+    if (!std::ranges::equal(records_with(id), o.records_with(theirs)) ||
+        !std::ranges::equal(records_repeating(id), o.records_repeating(theirs)))
+      return false;
+  }
+  if (held != o.words_.end()) return false;
+  for (std::size_t k = 0; k < tokens_.size(); ++k)
+    if (other_id[tokens_[k]] != o.tokens_[k]) return false;
+  auto same_order = [&](const std::vector<quint32>& a, const std::vector<quint32>& b) {
+    return std::ranges::equal(a, b, [&](quint32 x, quint32 y) { return other_id[x] == y; });
+  };
+  return same_order(by_start_, o.by_start_) && same_order(by_end_, o.by_end_) && start_totals_ == o.start_totals_ &&
+         end_totals_ == o.end_totals_;
 }
 
 // Each record once under each of its tokens, and once more under a token it
@@ -161,12 +344,6 @@ void TokenIndex::sort_words() {
             [this](quint32 a, quint32 b) { return compare_bytes(word(a), word(b)) < 0; });
   std::sort(by_end_.begin(), by_end_.end(),
             [this](quint32 a, quint32 b) { return compare_reversed(word(a), word(b)) < 0; });
-  auto totals = [this](const std::vector<quint32>& order) {
-    std::vector<qsizetype> t(order.size() + 1, 0);
-    for (std::size_t i = 0; i < order.size(); ++i)
-      t[i + 1] = t[i] + static_cast<qsizetype>(records_with(order[i]).size());
-    return t;
-  };
   start_totals_ = totals(by_start_);
   end_totals_ = totals(by_end_);
 }

@@ -15,10 +15,21 @@
 namespace talven {
 
 class PhraseBase;
+struct PhraseEdit;
 
 class TokenIndex {
  public:
   explicit TokenIndex(const PhraseBase& base);
+  // The index of `base` made from that of the version before it and how
+  // their records differ. The words keep their ids, and those new to the
+  // base come after them; a word no record holds any more keeps its id with
+  // no records and stands in no order of words. Otherwise it is what a
+  // fresh index is (same_as).
+  TokenIndex(const TokenIndex& before, const PhraseBase& base, const PhraseEdit& edit);
+
+  // The same records under the same words, part for part, the words' ids
+  // aside (for tests).
+  bool same_as(const TokenIndex& other) const;
 
   // Id 0 is the empty token, 1..4 the end marks ".", "?", "?!", "!?"; words
   // follow from kFirstWord.
@@ -61,7 +72,10 @@ class TokenIndex {
   }
   QByteArrayView word(quint32 id) const { return words_.word(id); }
   void make_lists(int chunks);
+  static void read_tokens(const PhraseBase& base, qsizetype from, qsizetype to, Vocabulary& words,
+                          std::vector<quint32>& tokens, std::vector<quint32>& begin);
   void sort_words();
+  std::vector<qsizetype> totals(const std::vector<quint32>& order) const;
   qsizetype range_total(bool reversed, QByteArrayView piece, std::pair<qsizetype, qsizetype>& range) const;
 
   qsizetype records_ = 0;

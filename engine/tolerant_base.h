@@ -4,7 +4,6 @@
 // against (which words, stems and beginnings of words the base knows, and how
 // often it uses each word). Made once per copy of Person/base1.tv3 in memory
 // (PhraseBase::tolerant), the first time a turn needs it.
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -42,22 +41,57 @@ class TolerantBase {
     bool ordered = true;         // order_flag 1: the words must stand together in this order
   };
 
-  // Each word as written (its bytes in the base) with its normal letters
-  // and its stem: what a copy of the next version of the base can take
-  // instead of working them out again, as most of its words are these.
+  // Words as strings, one after the other in one buffer, found by hash and
+  // numbered in the order they came: a patched base copies them at the cost
+  // of a few arrays.
+  class Strings {
+   public:
+    Strings() : slots_(1024, 0) {}
+    // Its number, -1 for none.
+    qint64 find(QStringView s) const;
+    // Its number, added when new.
+    quint32 add(QStringView s);
+    QStringView at(quint32 id) const {
+      return QStringView(chars_.data() + begin_[id], static_cast<qsizetype>(begin_[id + 1] - begin_[id]));
+    }
+    quint32 size() const { return static_cast<quint32>(begin_.size() - 1); }
+
+   private:
+    static quint32 hash_of(QStringView s);
+    std::vector<char16_t> chars_;
+    std::vector<quint32> begin_{0};
+    std::vector<quint32> hash_;
+    std::vector<quint32> slots_;  // number + 1, 0 for none
+  };
+
+  // Each word as written (its bytes in the base) with its word (normal
+  // letters) and its stem, and the words and stems themselves: what a copy
+  // of the next version of the base can take instead of working them out
+  // again, as most of its words are these. The words begin with the
+  // fillers, used or not.
   struct Spellings {
     phrase_bytes::ByteWords<false> bytes;
-    std::vector<QString> normal, stem;
+    std::vector<quint32> word, stem;  // numbers in `words` and `stems`
     static constexpr quint8 kFiller = 1, kJoining = 2;
     std::vector<quint8> kind;
+    Strings words, stems;
+    quint32 fillers = 0;  // words 0 .. fillers - 1
   };
 
   // `known` (another version's spellings), when given, spares the stemming
   // of the words it holds; what is made is the same either way.
   explicit TolerantBase(const PhraseBase& base, std::shared_ptr<const Spellings> known = nullptr);
+  // The normalised base of `base` made from that of the version before it
+  // and how their records differ; what a fresh one is, part for part, the
+  // numbers of words and stems aside (same_as). Words and stems no phrase
+  // uses any more keep their numbers and count as unknown.
+  TolerantBase(const TolerantBase& before, const PhraseBase& base, const PhraseEdit& edit);
 
   std::shared_ptr<const Spellings> spellings() const { return spellings_; }
-  // Every part is the other's: for the tests of a copy made with `known`.
+  // How many words it stemmed, for the tests of what a copy takes over.
+  qsizetype stemmed() const { return stemmed_; }
+  // Every part is the other's, words and stems compared as strings: for the
+  // tests of a copy made with `known` or patched.
   bool same_as(const TolerantBase& other) const;
 
   // One for each record of the base, in its order.
@@ -74,7 +108,7 @@ class TolerantBase {
   std::vector<quint32> candidates(const std::vector<int>& entry_stems) const;
 
   // The id of a stem some phrase uses, -1 for none.
-  int stem_id(const QString& stem) const { return stem_ids_.value(stem, -1); }
+  int stem_id(const QString& stem) const;
   QString stem(const QString& word) const;
 
   // A word (normal letters) the base uses, a filler, or a form of a stem the
@@ -82,7 +116,7 @@ class TolerantBase {
   // does not count: a reading of Latin letters easily makes one ("to" through
   // the layout is "ещ"), what the person typed in Russian hardly.
   bool knows(const QString& word, bool bare_stems = true) const;
-  bool knows_word(const QString& word) const { return words_.contains(word) || is_filler(word); }
+  bool knows_word(const QString& word) const { return frequency(word) > 0 || is_filler(word); }
   // Some known word or filler begins with `prefix`.
   bool has_prefix(QStringView prefix) const;
   // How often the base's phrases use the word; 0 for fillers it does not use.
@@ -92,37 +126,51 @@ class TolerantBase {
   QString closest_word(const QString& word, int max_edits) const;
 
  private:
-  struct WordInfo {
-    int count = 0;
-    int first = 0;  // the order in which the base first uses it, for ties
-  };
   static bool is_filler(const QString& word);
-  qint64 rank(const QString& word) const;
+  // Higher is better: the most used first, then the one the base used first.
+  struct Rank {
+    int count = 0;
+    qint64 first = 0;
+    bool operator>(const Rank& o) const { return count > o.count || (count == o.count && first < o.first); }
+  };
+  Rank rank(quint32 word) const;
+  QStringView word_text(quint32 word) const { return spellings_->words.at(word); }
+  bool listed(quint32 word) const { return word_count_[word] > 0 || word < spellings_->fillers; }
   void index_by_rarest_stem(int chunks);
+  void patch_rarest_stems(const TolerantBase& before, const PhraseEdit& edit);
+  int rarest_stem(qsizetype record) const;
+  void list_by_key();
+  void sort_words();
 
   // The phrases, one after the other.
   std::vector<int> stems_;
   std::vector<quint32> stem_begin_;
   std::vector<quint8> ordered_;
-  std::vector<quint32> fillers_;  // into written_
+  std::vector<quint32> fillers_;  // spellings
   std::vector<quint32> filler_begin_;
-  std::vector<QString> written_;  // each word as written, normalised
-  // The phrases by their rarest stem.
+  // The phrases by their rarest stem: how many phrases use each stem, each
+  // phrase's rarest (-1 for none), and the phrases of each.
+  std::vector<quint32> used_;
+  std::vector<int> key_;
   std::vector<quint32> by_key_;
   std::vector<quint32> key_begin_;
 
   std::shared_ptr<const Spellings> spellings_;
+  // For each word: how often the phrases use it (0: no phrase now) and where first.
+  std::vector<int> word_count_;
+  std::vector<qint64> word_first_;
+  // For each stem, how often the phrases use a word of it.
+  std::vector<int> stem_uses_;
 
   mutable std::mutex stemmer_mutex_;
   std::unique_ptr<Stemmer> stemmer_;
-  QHash<QString, int> stem_ids_;
-  QHash<QString, WordInfo> words_;
-  std::vector<QString> sorted_;  // known words and fillers, for beginnings
+  qsizetype stemmed_ = 0;
+  std::vector<quint32> sorted_;  // words used and fillers, for beginnings
   struct Spelt {
-    QString word;
+    quint32 word = 0;
     quint32 letters = 0;  // which letters it has, to pass over most words at once
   };
-  std::vector<std::vector<Spelt>> by_length_;  // known words and fillers by length, for spelling
+  std::vector<std::vector<Spelt>> by_length_;  // words used and fillers by length, for spelling
 };
 
 // The cost of the edits (insert, delete, replace, swap two neighbours) from a

@@ -8,9 +8,13 @@
 #include <random>
 
 #include "common/cp1251.h"
+#include "common/text_copy.h"
 #include "engine/literal_search.h"
 #include "engine/phrase_bytes.h"
 #include "engine/phrase_search.h"
+#include "engine/text_index.h"
+#include "engine/token_index.h"
+#include "engine/tolerant_base.h"
 #include "engine/tolerant_search.h"
 #include "support/scripted_random.h"
 
@@ -104,6 +108,12 @@ class Maker {
       if (chance(10)) lines << QString::number(below(2)) + line.mid(1);
     }
     return lines;
+  }
+
+  // A record as a lesson adds it.
+  QString record() {
+    return QString::number(below(2)) + QString::number(below(2)) + QString::number(1 + below(8)) + phrase(5) +
+           QStringLiteral("||") + one(kWords) + QString::number(below(9));
   }
 
   QString vary(QString e) {
@@ -243,94 +253,156 @@ class IndexedSearchTest : public QObject {
     qInfo("%d cases, %d found, %d by the word-set passes", cases, found, by_words);
   }
 
-  // A new version of a base takes over the indexes of the one before only
-  // when its phrases and order flags are those records' in the same order;
-  // either way it searches as the record-by-record search of its own lines
-  // does, and the tolerant search finds what it finds on a fresh copy.
-  void a_new_version_takes_over_only_indexes_that_still_hold() {
-    enum Edit { Replies, Mood, Phrase, Flag, Added, Removed, Several, Edits };
+  // A new version of a base takes over the indexes of the one before when
+  // its phrases and order flags are those records' in the same order, and
+  // patches them when a few records differ; either way its indexes are a
+  // fresh copy's, it searches as the record-by-record search of its own
+  // lines does, and the tolerant search finds what it finds on a fresh copy.
+  // Each base is edited three times over, each version after the one before.
+  void a_new_version_takes_over_or_patches_the_indexes_of_the_one_before() {
+    enum Edit {
+      Replies,
+      Mood,
+      Phrase,
+      Flag,
+      Added,
+      Removed,
+      AddedFirst,
+      AddedLast,
+      RemovedFirst,
+      RemovedLast,
+      SeveralAdded,
+      SeveralRemoved,
+      Scattered,
+      Emptied,
+      Large,
+      Edits
+    };
+    enum Road { Kept, Patched, Anew };
     Maker make(20261222);
-    int shared = 0, cases = 0, remade = 0, taken = 0;
-    for (int b = 0; b < kBases / 6; ++b) {
-      QStringList lines = make.base();
-      lines << QStringLiteral("101как дела||Хорошо1");
-      const PhraseBase before = PhraseBase::from_lines(lines);
-      before.make_indexes(true);
-      const auto edit = static_cast<Edit>(b % Edits);
-      // A record's line: a "|" after its third character.
-      qsizetype at = make.below(static_cast<int>(lines.size()));
-      while (lines[at].indexOf(u'|') < 4) at = (at + 1) % lines.size();
-      QString& line = lines[at];
-      const qsizetype bar = line.indexOf(u'|');
-      switch (edit) {
-        case Replies: line += QStringLiteral("|новый") + QString::number(make.below(9)); break;
-        case Mood: line[2] = QChar(u'0' + (line[2].unicode() - u'0' + 1) % 10); break;
-        case Phrase: line.insert(bar, QStringLiteral(" ещё")); break;
-        case Flag: line[0] = line[0] == u'0' ? u'1' : u'0'; break;
-        case Added: lines.insert(at, QStringLiteral("002новое как слово||Ответ3")); break;
-        case Removed: lines.removeAt(at); break;
-        case Several:
-          // A new word early on, a phrase gone and another one changed further down.
-          line.insert(bar, QStringLiteral(" небывальщина"));
-          if (at + 1 < lines.size()) lines.removeAt(lines.size() - 1);
-          lines.insert(0, QStringLiteral("002вот новое||Ответ3"));
-          break;
-        default: break;
-      }
-      const PhraseBase after = PhraseBase::from_lines(lines, &before);
-      const PhraseBase fresh = PhraseBase::from_lines(lines);
-      const std::vector<LiteralRecord> literal = literal_records(lines);
-      // A record only its replies or mood told apart keeps every index;
-      // another phrase or flag, or another count, keeps none.
-      const bool keeps = edit == Replies || edit == Mood;
-      QVERIFY2(after.shares_indexes(before) == keeps, qPrintable(lines.join(u'\n')));
-      QVERIFY(!fresh.shares_indexes(before));
-      shared += keeps ? 1 : 0;
-      // Another phrase: the tolerant base is made anew, taking the stems of
-      // the words it shares with the version before, and is what a fresh
-      // copy makes.
-      if (!keeps) {
-        const auto mine = after.tolerant().spellings();
-        const auto theirs = before.tolerant().spellings();
-        const auto fresh_ones = fresh.tolerant().spellings();
-        for (quint32 w = 0; w < mine->bytes.end(); ++w) {
-          const qint64 known = theirs->bytes.find(mine->bytes.word(w), mine->bytes.hash(w));
-          if (known < 0) continue;
-          QVERIFY(mine->stem[w].isSharedWith(theirs->stem[known]));
-          QVERIFY(!fresh_ones->stem[w].isSharedWith(theirs->stem[known]));
-          ++taken;
+    int roads[3] = {0, 0, 0}, cases = 0;
+    constexpr int kSteps = 3;
+    for (int b = 0; b < kBases / 12; ++b) {
+      // Now and then the first version is empty.
+      QStringList lines = b % 10 == 0 ? QStringList() : make.base();
+      PhraseBase current = PhraseBase::from_lines(lines);
+      current.make_indexes(true);
+      for (int step = 0; step < kSteps; ++step) {
+        auto edit = static_cast<Edit>((b * kSteps + step) % Edits);
+        // The lines that are records: a "|" after the third character.
+        std::vector<qsizetype> records;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+          if (lines[i].indexOf(u'|') >= 4) records.push_back(i);
+        if (records.empty() && edit != Emptied && edit != Large) edit = Added;
+        const bool had_records = !records.empty();
+        auto some = [&] { return records[make.below(static_cast<int>(records.size()))]; };
+        switch (edit) {
+          case Replies: lines[some()] += QStringLiteral("|новый") + QString::number(make.below(9)); break;
+          case Mood: {
+            QString& line = lines[some()];
+            line[2] = QChar(u'0' + (line[2].unicode() - u'0' + 1) % 10);
+            break;
+          }
+          case Phrase: {
+            QString& line = lines[some()];
+            line.insert(line.indexOf(u'|'), make.chance(50) ? QStringLiteral(" новое%1").arg(make.below(5))
+                                                            : QStringLiteral(" ") + make.one(kWords));
+            break;
+          }
+          case Flag: {
+            QString& line = lines[some()];
+            line[0] = line[0] == u'0' ? u'1' : u'0';
+            break;
+          }
+          case Added: lines.insert(make.below(static_cast<int>(lines.size()) + 1), make.record()); break;
+          case Removed: lines.removeAt(some()); break;
+          case AddedFirst: lines.insert(0, make.record()); break;
+          case AddedLast: lines.append(make.record()); break;
+          case RemovedFirst: lines.removeAt(records.front()); break;
+          case RemovedLast: lines.removeAt(records.back()); break;
+          case SeveralAdded: {
+            const int at = make.below(static_cast<int>(lines.size()) + 1);
+            for (int k = 2 + make.below(5); k > 0; --k) lines.insert(at, make.record());
+            break;
+          }
+          case SeveralRemoved: {
+            const qsizetype at = some();
+            lines.remove(at, std::min<qsizetype>(2 + make.below(5), lines.size() - at));
+            break;
+          }
+          case Scattered:
+            // A new word early on, a phrase changed further down and the last one gone.
+            lines[some()].insert(3, QStringLiteral("небывальщина "));
+            lines.removeAt(lines.size() - 1);
+            lines.insert(0, QStringLiteral("002вот новое||Ответ3"));
+            break;
+          case Emptied: lines.clear(); break;
+          case Large:
+            // More records than a patch takes: every phrase again, and as many more.
+            for (const qsizetype i : records) lines[i].insert(3, QStringLiteral("вновь "));
+            for (int k = 0; k < PhraseBase::kPatchedEdit + 10; ++k) lines.append(make.record());
+            break;
+          default: break;
         }
-        ++remade;
-        QVERIFY2(after.tolerant().same_as(fresh.tolerant()), qPrintable(lines.join(u'\n')));
-      }
-      for (int k = 0; k < kEntriesPerBase; ++k) {
-        const QString entry = make.entry(lines);
-        const qint32 threshold = make.threshold();
-        const int mood = 1 + make.below(8);
-        const quint64 seed = static_cast<quint64>(b) * 1000 + static_cast<quint64>(k);
-        const Outcome want = run(false, lines, fresh, literal, entry, threshold, mood, seed);
-        const Outcome got = run(true, lines, after, literal, entry, threshold, mood, seed);
-        const QString where = QStringLiteral("edit %1 entry «%2» threshold %3\n%4")
-                                  .arg(edit)
-                                  .arg(entry)
-                                  .arg(threshold)
-                                  .arg(lines.join(u'\n'));
-        QVERIFY2(got.pass == want.pass && got.record == want.record && got.draws == want.draws &&
-                     got.state.reply_parts == want.state.reply_parts,
-                 qPrintable(where));
-        DialogueState a, f;
-        a.match_threshold = f.match_threshold = threshold;
-        const auto on_after = TolerantSearch(a, entry, after);
-        const auto on_fresh = TolerantSearch(f, entry, fresh);
-        QVERIFY2(on_after.has_value() == on_fresh.has_value(), qPrintable(where));
-        if (on_after)
-          QVERIFY2(on_after->record == on_fresh->record && a.reply_parts == f.reply_parts, qPrintable(where));
-        ++cases;
+        // Edits at both ends of a large base span all of it.
+        const bool spans_much = edit == Large || (edit == Scattered && records.size() > 100);
+        const Road road = edit == Replies || edit == Mood || (edit == Emptied && !had_records) ? Kept
+                          : spans_much                                                         ? Anew
+                                                                                               : Patched;
+        ++roads[road];
+        // Half the versions come as a text read on its own, not made after the one before.
+        const PhraseBase after =
+            b % 2 == 0
+                ? PhraseBase::from_lines(lines, &current)
+                : PhraseBase(std::make_shared<const TextCopy>(
+                                 encode_cp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), false),
+                             current);
+        const PhraseBase fresh = PhraseBase::from_lines(lines);
+        const QString where =
+            QStringLiteral("base %1 step %2 edit %3\n%4").arg(b).arg(step).arg(edit).arg(lines.join(u'\n'));
+        QVERIFY2(after.shares_indexes(current) == (road == Kept), qPrintable(where));
+        QVERIFY2(after.patches_indexes() == (road == Patched), qPrintable(where));
+        QVERIFY(!fresh.shares_indexes(current));
+        // Taken over, patched or made anew, each index is a fresh copy's.
+        QVERIFY2(after.text_index() == fresh.text_index(), qPrintable(where));
+        QVERIFY2(after.token_index().same_as(fresh.token_index()), qPrintable(where));
+        QVERIFY2(after.tolerant().same_as(fresh.tolerant()), qPrintable(where));
+        // Only the words new since the version before are stemmed.
+        if (road != Kept) {
+          const auto known = current.tolerant().spellings();
+          const auto words = fresh.tolerant().spellings();
+          qsizetype unknown = 0;
+          for (quint32 w = 0; w < words->bytes.end(); ++w)
+            unknown += known->bytes.find(words->bytes.word(w), words->bytes.hash(w)) < 0 ? 1 : 0;
+          QVERIFY2(after.tolerant().stemmed() == unknown, qPrintable(where));
+        }
+        const std::vector<LiteralRecord> literal = literal_records(lines);
+        for (int k = 0; k < kEntriesPerBase / 2; ++k) {
+          const QString entry = make.entry(lines);
+          const qint32 threshold = make.threshold();
+          const int mood = 1 + make.below(8);
+          const quint64 seed = static_cast<quint64>(b) * 1000 + static_cast<quint64>(step * 100 + k);
+          const Outcome want = run(false, lines, fresh, literal, entry, threshold, mood, seed);
+          const Outcome got = run(true, lines, after, literal, entry, threshold, mood, seed);
+          const QString at = QStringLiteral("entry «%1» threshold %2\n").arg(entry).arg(threshold) + where;
+          QVERIFY2(got.pass == want.pass && got.record == want.record && got.draws == want.draws &&
+                       got.state.reply_parts == want.state.reply_parts,
+                   qPrintable(at));
+          DialogueState x, f;
+          x.match_threshold = f.match_threshold = threshold;
+          const auto on_after = TolerantSearch(x, entry, after);
+          const auto on_fresh = TolerantSearch(f, entry, fresh);
+          QVERIFY2(on_after.has_value() == on_fresh.has_value(), qPrintable(at));
+          if (on_after)
+            QVERIFY2(on_after->record == on_fresh->record && x.reply_parts == f.reply_parts, qPrintable(at));
+          ++cases;
+        }
+        current = after;
       }
     }
-    QVERIFY(shared > 0 && shared < kBases / 6);
-    QVERIFY(taken > remade);
-    qInfo("%d cases on changed bases, %d of them kept their indexes", cases, shared);
+    QVERIFY(roads[Kept] > 0 && roads[Patched] > roads[Kept] && roads[Anew] > 0);
+    qInfo("%d cases on changed bases; %d versions kept the indexes, %d patched them, %d made them anew", cases,
+          roads[Kept], roads[Patched], roads[Anew]);
   }
 
   // The indexes compare lowered bytes: the search's lower case of every
