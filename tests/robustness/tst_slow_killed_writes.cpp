@@ -276,7 +276,10 @@ class KilledWritesTest : public QObject {
       QVERIFY(outer.wait_for("talven3", 20000));
       CreationWatch inner;
       QVERIFY(inner.watch(data + "/talven3"));
-      QVERIFY(inner.wait_for("Person.part", 20000));
+      // The work folder may have come before the watch did, or gone already.
+      const bool begun =
+          QFileInfo::exists(data + "/talven3/Person.part") || QFileInfo::exists(data + "/talven3/Person");
+      if (!begun) QVERIFY(inner.wait_for("Person.part", 20000));
       QThread::usleep(random.bounded(0, 3000));
       kill_now(*school);
       if (QFileInfo::exists(data + "/talven3/Person.part")) ++mid_copy;
