@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dialogue_log.h"
 #include "common/mood.h"
+#include "common/options_file.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "emotion/history_file.h"
@@ -41,8 +42,10 @@ void Answer(Context& ctx, const QString& entry) {
   if (const int pass = SearchPhrases(st, screen.text1, base, ctx.random, &accepted)) {
     trace_found(ctx, FoundBy::Pass, pass);
     trace_record(ctx, base.line(accepted), st.reply_parts);
-  } else if (st.search_state == 1 && !TolerantStep(ctx, entry, base)) {
-    TopicStep(ctx, entry, base);
+  } else if (st.search_state == 1) {
+    // Both later steps follow talven3.opt, read once for the turn.
+    const Options options = read_options(ctx.root, ctx.problems);
+    if (!TolerantStep(ctx, entry, base, options)) TopicStep(ctx, entry, base, options);
   }
   screen.text1.clear();
   if (st.search_state == 2) screen.text10_visible = true;

@@ -148,8 +148,8 @@ QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint
   return pairs;
 }
 
-bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base) {
-  if (!read_options(ctx.root, ctx.problems).understand_typos) return false;
+bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base, const Options& options) {
+  if (!options.understand_typos) return false;
   const std::optional<TolerantFinding> found = TolerantSearch(ctx.state, entry, base);
   if (!found) return false;
   trace_found(ctx, FoundBy::Tolerant);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/dialogue_state.h"
+#include "common/options_file.h"
 #include "engine/context.h"
 #include "engine/entry_reading.h"
 #include "engine/phrase_search.h"
@@ -41,9 +42,10 @@ std::optional<TolerantFinding> TolerantSearch(DialogueState& state, const QStrin
 QStringList TolerantPairs(const PhraseBase& base, const QStringList& lines, qint32 threshold, const QString& user_name);
 inline const QString kPairArrow = QStringLiteral(" → ");
 
-// The step of a turn after the twelve passes: runs when talven3.opt lets it,
+// The step of a turn after the twelve passes: runs when the switches of
+// talven3.opt (read once by the turn) let it,
 // on the normalised base of the turn's phrase base, and records what it read
 // in the trace. True when it accepted a record.
-bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base);
+bool TolerantStep(Context& ctx, const QString& entry, const PhraseBase& base, const Options& options);
 
 }  // namespace talven

@@ -25,8 +25,7 @@ TopicFinding find_topic(const TopicBase& topics, const QStringList& words, const
   return best;
 }
 
-bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base) {
-  const Options options = read_options(ctx.root, ctx.problems);
+bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base, const Options& options) {
   if (!options.keep_to_topic) return false;
   const TopicBase topics =
       ctx.bases ? ctx.bases->topics(ctx.root, ctx.problems) : TopicBase::read(ctx.root, ctx.problems);

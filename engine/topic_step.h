@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/options_file.h"
 #include "engine/context.h"
 #include "engine/phrase_base.h"
 #include "engine/topic_file.h"
@@ -30,6 +31,6 @@ TopicFinding find_topic(const TopicBase& topics, const QStringList& words, const
 // 2 and reply_parts its items with their stored moods, and the trace says
 // which word named which topic. The entry is read as the tolerant search
 // reads it when that is on, else by its letters alone.
-bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base);
+bool TopicStep(Context& ctx, const QString& entry, const PhraseBase& base, const Options& options);
 
 }  // namespace talven
